@@ -1,0 +1,41 @@
+#include "foundation/platform/message_box.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+MessageBoxFunction messageBoxFunction = defaultMessageBox;
+TerminationFunction terminationFunction = nullptr;
+
+static bool displayPresent()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy")))
+        return false;
+    const char* wanted = getenv("SDL_VIDEODRIVER");
+    if (wanted && (!strcmp(wanted, "offscreen") || !strcmp(wanted, "dummy")))
+        return false;
+    return getenv("DISPLAY") || getenv("WAYLAND_DISPLAY");
+}
+
+void defaultMessageBox(const char* text, const char* caption)
+{
+    fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
+    fflush(stderr);
+    if (displayPresent())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "", nullptr);
+}
+
+void showMessageBox(const char* text, const char* caption)
+{
+    if (messageBoxFunction)
+        messageBoxFunction(text, caption);
+}
+
+void terminateProgram(int code)
+{
+    if (terminationFunction)
+        terminationFunction(code);
+    exit(code);
+}

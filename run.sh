@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game, makes the sample data and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEMO_TESTS=OFF
+cmake --build build/release
+build/release/vemo-data build data
+cd data
+exec ../build/release/vemo

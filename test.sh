@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs the whole test suite headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMO_SANITIZE=ON
+cmake --build build/test
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+cd build/test
+ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fresh temporary folder that becomes the current directory (the program
+// always runs in its data directory) and is removed with everything in it.
+class TempDataDir {
+public:
+    TempDataDir();
+    ~TempDataDir();
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+
+    const std::string& path() const { return folder; }
+    // Writes a file below the folder, making its parent folders.
+    void write(const std::string& name, const std::string& bytes) const;
+    void write(const std::string& name, const std::vector<unsigned char>& bytes) const;
+
+private:
+    std::string folder;
+    std::string previous;
+};
+
+// Catches every message box and error box while it lives.
+class CapturedReports {
+public:
+    CapturedReports();
+    ~CapturedReports();
+
+    struct Report {
+        std::string caption; // the box's caption (the report header for error boxes)
+        std::string text;
+    };
+    std::vector<Report> reports;
+    const Report* last() const { return reports.empty() ? nullptr : &reports.back(); }
+};
+
+// Thrown by the termination hook of `TerminationTrap`, so a fatal report
+// returns control to the test.
+struct ProgramTerminated {
+    int code;
+};
+
+class TerminationTrap {
+public:
+    TerminationTrap();
+    ~TerminationTrap();
+};
+
+// A hidden window with a real GL 1.1 context (offscreen driver through Mesa)
+// for render tests. Pixels are read back with `readPixel` (y up, as GL).
+class OffscreenGL {
+public:
+    OffscreenGL(int width = 640, int height = 480);
+    ~OffscreenGL();
+    bool ready() const { return window != nullptr; }
+    void readPixel(int x, int y, unsigned char rgba[4]) const;
+    std::vector<unsigned char> readPixels() const; // RGBA rows bottom-up
+    int width, height;
+
+private:
+    void* window = nullptr;
+    void* context = nullptr;
+};
+
+// Runs a program with arguments in a folder, no shell; stdout and stderr
+// together are returned in `output`. Returns the exit status (-1 on failure).
+int runProgram(const std::vector<std::string>& argv, const std::string& folder, std::string* output,
+               int timeoutSeconds = 120);
+
+// Makes the sample data directory with the builder; true on success.
+bool buildSampleData(const std::string& folder);
