@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/writers/offscreen_gl.h"
+
 #include <string>
 #include <vector>
 
@@ -46,22 +48,6 @@ class TerminationTrap {
 public:
     TerminationTrap();
     ~TerminationTrap();
-};
-
-// A hidden window with a real GL 1.1 context (offscreen driver through Mesa)
-// for render tests. Pixels are read back with `readPixel` (y up, as GL).
-class OffscreenGL {
-public:
-    OffscreenGL(int width = 640, int height = 480);
-    ~OffscreenGL();
-    bool ready() const { return window != nullptr; }
-    void readPixel(int x, int y, unsigned char rgba[4]) const;
-    std::vector<unsigned char> readPixels() const; // RGBA rows bottom-up
-    int width, height;
-
-private:
-    void* window = nullptr;
-    void* context = nullptr;
 };
 
 // Runs a program with arguments in a folder, no shell; stdout and stderr

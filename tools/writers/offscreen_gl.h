@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+// A hidden window with a real GL 1.1 context (offscreen driver through Mesa)
+// for render tests and the builder's render commands. Pixels are read back with `readPixel` (y up, as GL).
+class OffscreenGL {
+public:
+    OffscreenGL(int width = 640, int height = 480);
+    ~OffscreenGL();
+    bool ready() const { return window != nullptr; }
+    void readPixel(int x, int y, unsigned char rgba[4]) const;
+    std::vector<unsigned char> readPixels() const; // RGBA rows bottom-up
+    int width, height;
+
+private:
+    void* window = nullptr;
+    void* context = nullptr;
+};
