@@ -1,10 +1,13 @@
 #include "tools/writers/offscreen_gl.h"
 
+#include "foundation/platform/window.h"
+
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
 OffscreenGL::OffscreenGL(int w, int h) : width(w), height(h)
 {
+    keepGLDriverLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

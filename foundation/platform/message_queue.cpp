@@ -1,0 +1,152 @@
+#include "foundation/platform/message_queue.h"
+
+#include "foundation/platform/platform_events.h"
+
+#include <SDL2/SDL.h>
+#include <csignal>
+#include <deque>
+
+enum { MAX_TIMERS = 16 };
+
+struct PlatformTimer {
+    int id;
+    uint32_t period;
+    uint64_t due; // milliseconds on SDL's monotonic tick counter
+};
+
+static WindowProcedure windowProcedure;
+static std::deque<WindowMessage> queue;
+static PlatformTimer timers[MAX_TIMERS];
+static int timerCount;
+static volatile sig_atomic_t terminateRequested;
+static TerminateRequestFunction terminateHandler;
+
+MessageObserver messageObserver;
+
+void setWindowProcedure(WindowProcedure procedure)
+{
+    windowProcedure = procedure;
+}
+
+intptr_t sendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (messageObserver)
+        messageObserver(message, wParam, lParam);
+    return windowProcedure ? windowProcedure(message, wParam, lParam) : 0;
+}
+
+bool postMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    queue.push_back({message, wParam, lParam});
+    return true;
+}
+
+void postQuitMessage(int code)
+{
+    postMessage(WM_QUIT, (uintptr_t)code, 0);
+}
+
+static bool timerPending(int id)
+{
+    for (const WindowMessage& m : queue)
+        if (m.message == WM_TIMER && m.wParam == (uintptr_t)id)
+            return true;
+    return false;
+}
+
+static void runTimers()
+{
+    uint64_t now = SDL_GetTicks64();
+    for (int i = 0; i < timerCount; i++) {
+        PlatformTimer& t = timers[i];
+        if (now < t.due)
+            continue;
+        t.due = now + t.period;
+        if (!timerPending(t.id))
+            postMessage(WM_TIMER, (uintptr_t)t.id, 0);
+    }
+}
+
+static void onTerminateSignal(int)
+{
+    terminateRequested = 1;
+}
+
+void setTerminateRequestHandler(TerminateRequestFunction handler)
+{
+    terminateHandler = handler;
+    struct sigaction action = {};
+    action.sa_handler = onTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool peekMessage()
+{
+    if (terminateRequested) {
+        terminateRequested = 0;
+        if (terminateHandler)
+            terminateHandler();
+    }
+    pumpPlatformEvents();
+    runTimers();
+    return !queue.empty();
+}
+
+bool getMessage(WindowMessage* message)
+{
+    if (queue.empty())
+        return false;
+    *message = queue.front();
+    queue.pop_front();
+    return message->message != WM_QUIT;
+}
+
+void translateMessage(const WindowMessage*)
+{
+    // Typed characters arrive as SDL text input while a text box is open.
+}
+
+intptr_t dispatchMessage(const WindowMessage* message)
+{
+    return sendMessage(message->message, message->wParam, message->lParam);
+}
+
+void clearMessageQueue()
+{
+    queue.clear();
+    timerCount = 0;
+}
+
+bool setTimer(int id, uint32_t milliseconds)
+{
+    for (int i = 0; i < timerCount; i++) {
+        if (timers[i].id == id) {
+            timers[i].period = milliseconds;
+            timers[i].due = SDL_GetTicks64() + milliseconds;
+            return true;
+        }
+    }
+    if (timerCount == MAX_TIMERS)
+        return false;
+    timers[timerCount++] = {id, milliseconds, SDL_GetTicks64() + milliseconds};
+    return true;
+}
+
+bool killTimer(int id)
+{
+    for (int i = 0; i < timerCount; i++) {
+        if (timers[i].id == id) {
+            timers[i] = timers[--timerCount];
+            for (auto it = queue.begin(); it != queue.end();) {
+                if (it->message == WM_TIMER && it->wParam == (uintptr_t)id)
+                    it = queue.erase(it);
+                else
+                    ++it;
+            }
+            return true;
+        }
+    }
+    return false;
+}

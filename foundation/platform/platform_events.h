@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the SDL event pump gathers for the emulated input devices.
+
+// Keyboard by scan code (bit 7 set while down) and by virtual-key code.
+extern uint8_t platformKeyState[256];
+extern uint8_t platformVirtualKeyState[256];
+
+// Mouse motion and wheel since the last take, the buttons now, and the
+// absolute cursor in window pixels.
+struct PlatformMouse {
+    int dx, dy, dz;   // dz in wheel units of 120 per notch, away from the user positive
+    uint8_t buttons[4];
+    int x, y;
+};
+extern PlatformMouse platformMouse;
+
+void pumpPlatformEvents();
+void takeMouseMotion(int* dx, int* dy, int* dz);
+// UTF-8 typed since the last take (SDL text input, while a text box is open).
+std::string takeTextInput();
+void clearPlatformInput();
+
+// Scan code and virtual-key code of an SDL scancode (0 when it has none).
+int scanCodeFromSdl(int sdlScancode);
+int virtualKeyFromSdl(int sdlScancode);
+int sdlScancodeFromScanCode(int scanCode); // 0 for a code no SDL key gives
+
+// Feeds one SDL event as the pump would (tests push events this way too).
+void handlePlatformEvent(const void* sdlEvent);

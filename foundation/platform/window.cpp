@@ -1,0 +1,233 @@
+#include "foundation/platform/window.h"
+
+#include "foundation/platform/message_queue.h"
+
+#include <SDL2/SDL.h>
+#include <cstring>
+#include <dlfcn.h>
+
+static SDL_Window* window;
+static bool windowCreated; // the program's window exists (the SDL one may follow)
+static char windowTitle[128];
+static int windowWidth, windowHeight;
+static bool fullScreenWanted;
+static DisplayMode fullScreenMode;
+static int swapCount;
+
+// Under the leak checker: SDL unloads the GL libraries before the checker
+// runs at exit, which leaves their exit-time allocations unnamed and so
+// beyond its suppressions. Holding them loaded keeps them named.
+void keepGLDriverLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    static bool done;
+    if (done)
+        return;
+    done = true;
+    const char* libraries[] = {"libGL.so.1", "libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0",
+                               "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+    for (const char* library : libraries)
+        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+#endif
+}
+
+bool initPlatform()
+{
+    keepGLDriverLoaded();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+}
+
+void shutdownPlatform()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+bool displayIsHeadless()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || !strcmp(driver, "offscreen") || !strcmp(driver, "dummy");
+}
+
+bool createMainWindow(const char* title, int width, int height)
+{
+    if (windowCreated)
+        return false;
+    snprintf(windowTitle, sizeof(windowTitle), "%s", title);
+    windowWidth = width;
+    windowHeight = height;
+    windowCreated = true;
+    if (sendMessage(WM_CREATE, 0, 0) == -1) {
+        destroyMainWindow();
+        return false;
+    }
+    return true;
+}
+
+void destroyMainWindow()
+{
+    if (!windowCreated)
+        return;
+    sendMessage(WM_DESTROY, 0, 0);
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    windowCreated = false;
+}
+
+bool mainWindowExists()
+{
+    return windowCreated;
+}
+
+bool choosePixelFormat(const PixelFormatRequest* request)
+{
+    int bits = request->colorBits;
+    return (bits == 16 || bits == 24 || bits == 32) && request->depthBits >= 0 && request->depthBits <= 32;
+}
+
+static void applyFullScreen()
+{
+    if (!window || displayIsHeadless())
+        return;
+    if (!fullScreenWanted) {
+        SDL_SetWindowFullscreen(window, 0);
+        return;
+    }
+    SDL_DisplayMode mode = {};
+    mode.w = fullScreenMode.width;
+    mode.h = fullScreenMode.height;
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(0, &mode, &closest))
+        SDL_SetWindowDisplayMode(window, &closest);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+}
+
+bool setPixelFormat(const PixelFormatRequest* request)
+{
+    if (!windowCreated || window || !choosePixelFormat(request))
+        return false;
+    int channel = request->colorBits == 16 ? 5 : 8;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, request->colorBits == 16 ? 6 : 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, request->colorBits == 32 ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request->depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request->doubleBuffer ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    window = SDL_CreateWindow(windowTitle, 0, 0, windowWidth, windowHeight,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_INPUT_FOCUS);
+    if (!window)
+        return false;
+    applyFullScreen();
+    return true;
+}
+
+void* createGLContext()
+{
+    if (!window)
+        return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context)
+        SDL_GL_SetSwapInterval(1);
+    return context;
+}
+
+bool makeGLContextCurrent(void* context)
+{
+    return window && SDL_GL_MakeCurrent(window, (SDL_GLContext)context) == 0;
+}
+
+void deleteGLContext(void* context)
+{
+    if (context)
+        SDL_GL_DeleteContext((SDL_GLContext)context);
+}
+
+void swapWindowBuffers()
+{
+    swapCount++;
+    if (window)
+        SDL_GL_SwapWindow(window);
+}
+
+int swappedFrames()
+{
+    return swapCount;
+}
+
+void getClientSize(int* width, int* height)
+{
+    if (window) {
+        SDL_GL_GetDrawableSize(window, width, height);
+        return;
+    }
+    *width = windowWidth;
+    *height = windowHeight;
+}
+
+void showCursor(bool visible)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void setRelativeMouse(bool relative)
+{
+    if (window && !displayIsHeadless() && (SDL_GetRelativeMouseMode() == SDL_TRUE) != relative)
+        SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+}
+
+void warpCursor(int x, int y)
+{
+    if (window && !displayIsHeadless())
+        SDL_WarpMouseInWindow(window, x, y);
+}
+
+void getDesktopDisplayMode(DisplayMode* mode)
+{
+    SDL_DisplayMode desktop = {};
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        mode->width = desktop.w;
+        mode->height = desktop.h;
+        mode->bits = SDL_BITSPERPIXEL(desktop.format) > 24 ? 32 : (int)SDL_BITSPERPIXEL(desktop.format);
+        if (mode->bits == 24)
+            mode->bits = 32;
+        return;
+    }
+    mode->width = 640;
+    mode->height = 480;
+    mode->bits = 32;
+}
+
+// A mode is accepted when the display lists that size; headless runs accept
+// every mode and change nothing.
+int changeDisplaySettings(const DisplayMode* mode, bool fullScreen)
+{
+    if (!mode) {
+        fullScreenWanted = false;
+        applyFullScreen();
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (mode->width <= 0 || mode->height <= 0 || (mode->bits && mode->bits != 16 && mode->bits != 24 && mode->bits != 32))
+        return DISP_CHANGE_BADPARAM;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return DISP_CHANGE_FAILED;
+    if (!displayIsHeadless()) {
+        bool listed = false;
+        int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count && !listed; i++) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w == mode->width && m.h == mode->height)
+                listed = true;
+        }
+        if (!listed)
+            return DISP_CHANGE_BADMODE;
+    }
+    fullScreenWanted = fullScreen;
+    fullScreenMode = *mode;
+    applyFullScreen();
+    return DISP_CHANGE_SUCCESSFUL;
+}

@@ -1,0 +1,8 @@
+#include "screens/input/input_dispatch.h"
+
+int mouseX = 310, mouseY = 230;
+int mouseWheel;
+
+void pollMouse()
+{
+}

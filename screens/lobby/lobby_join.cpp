@@ -1,0 +1,7 @@
+#include "screens/lobby/lobby_join.h"
+
+int onlineLoggedIn;
+
+void finishLobbyJoin() {}
+
+void finishMultiJoin() {}

@@ -1,0 +1,3 @@
+#include "screens/pilot_select/pilot_selection.h"
+
+int32_t selectedUser;

@@ -1,0 +1,20 @@
+#pragma once
+
+class Console;
+
+// Start-up state shared by the shell, the interface and the game.
+extern int screenWidth, screenHeight;            // 640 x 480 until the video mode is applied
+extern int desktopWidth, desktopHeight, desktopBits;
+extern char startDirectory[261];
+extern char dataFolder[260], mapInfoFolder[260], stageFolder[260];
+extern int language;                             // 1 Korean, 2 English
+extern float scaleX, scaleY;                     // window pixels per virtual point
+extern int interfaceSoundVolume;                 // hundredths of a decibel
+extern int inputInitialised;
+extern Console* consolePtr;
+extern int designParts[5];
+extern int designWeapons[6];
+extern float designColors[6][6];
+
+int initApplication(int showCommand);
+void releaseResources();

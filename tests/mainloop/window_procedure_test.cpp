@@ -1,0 +1,127 @@
+#include "foundation/platform/gl_window.h"
+#include "foundation/platform/message_queue.h"
+#include "network/lobby_client.h"
+#include "shell/display_mode.h"
+#include "shell/main_window.h"
+#include "shell/message_table.h"
+#include "tests/support/test_support.h"
+
+#include <GL/gl.h>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainWindowProcedure, SessionJoinPollGivesUpOnTheThirtyFirstTick)
+{
+    joinPollCount = joinGivenUp = joinFound = 0;
+    setTimer(888, 2000);
+    for (int tick = 1; tick <= 30; tick++) {
+        mainWndProc(WM_TIMER, 888, 0);
+        ASSERT_EQ(joinGivenUp, 0) << tick;
+    }
+    mainWndProc(WM_TIMER, 888, 0);
+    EXPECT_EQ(joinPollCount, 31);
+    EXPECT_EQ(joinGivenUp, 1);
+    EXPECT_EQ(joinFound, 0);
+    EXPECT_FALSE(killTimer(888)); // the last tick stopped it
+}
+
+TEST(MainWindowProcedure, LobbyNoticesRewriteTheReplyResultOnly)
+{
+    struct Case {
+        uint32_t message;
+        int reply, listState;
+        int wantResult, wantArrived, wantEnd;
+    } cases[] = {
+        {WM_LOBBY_ROOM, 102, 0, 1, 0, 7},
+        {WM_LOBBY_ROOM, 103, 202, 3, 1, 1},
+        {WM_LOBBY_ROOM, 55, 203, 0, 1, 3},
+        {WM_LOBBY_ONLINE, 102, 203, 1, 1, 3},
+    };
+    for (const Case& c : cases) {
+        roomListArrived = onlineRoomListArrived = 0;
+        listEndKind = 7;
+        roomReplyResult = onlineReplyResult = c.reply;
+        roomListState = onlineRoomListState = c.listState;
+        EXPECT_EQ(mainWndProc(c.message, 0, 1), 1);
+        EXPECT_EQ(serverReplyResult, c.wantResult);
+        EXPECT_EQ(c.message == WM_LOBBY_ROOM ? roomListArrived : onlineRoomListArrived, c.wantArrived);
+        EXPECT_EQ(listEndKind, c.wantEnd);
+    }
+}
+
+TEST(MainWindowProcedure, SystemCommandsNeverCloseTheProgram)
+{
+    const uintptr_t refused[] = {SC_TASKLIST, SC_NEXTWINDOW, SC_PREVWINDOW, SC_MONITORPOWER, SC_CLOSE,
+                                 SC_MAXIMIZE, SC_RESTORE, SC_MINIMIZE, SC_CLOSE | 0x3};
+    for (uintptr_t command : refused)
+        EXPECT_EQ(mainWndProc(WM_SYSCOMMAND, command, 0), 0) << std::hex << command;
+    EXPECT_EQ(mainWndProc(WM_SYSCOMMAND, SC_SIZE, 0), 1);
+}
+
+TEST(DisplayMode, EachFailureShowsItsOwnLine)
+{
+    for (int line = 100; line <= 108; line++)
+        snprintf(messageTable[line], MESSAGE_LINE_SIZE, "line %d", line);
+    CapturedReports reports;
+    const struct {
+        int result;
+        const char* text;
+    } cases[] = {{1, "line 103"}, {-4, "line 104"}, {-5, "line 105"}, {-1, "line 106"}, {-2, "line 107"}, {-3, "line 108"}};
+    for (const auto& c : cases) {
+        reportDisplayModeError(c.result);
+        ASSERT_NE(reports.last(), nullptr);
+        EXPECT_EQ(reports.last()->text, c.text);
+        EXPECT_EQ(reports.last()->caption, "line 100");
+    }
+    size_t shown = reports.reports.size();
+    reportDisplayModeError(0);
+    reportDisplayModeError(7);
+    EXPECT_EQ(reports.reports.size(), shown);
+}
+
+void projectionMatrix(float m[16])
+{
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+}
+
+TEST(GlWindow, ProjectionIsRebuiltOnlyWhenTheModeChangesOrAfterAResize)
+{
+    OffscreenGL gl(320, 240);
+    ASSERT_TRUE(gl.ready());
+    CapturedReports reports;
+    ASSERT_TRUE(glWindowInit("VEMO", 320, 240, 32, 16, 0, 1));
+    ASSERT_TRUE(glWindowInit("VEMO", 320, 240, 32, 16, 0, 1)); // every game start adopts the window again
+    EXPECT_TRUE(reports.reports.empty());
+
+    float m[16];
+    setProjectionBy(1, 1);
+    projectionMatrix(m);
+    EXPECT_NEAR(m[0], 1.0f / (320.0f / 240.0f), 1e-5); // 90 degrees: cot(45) / aspect
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(1, 2, 3);
+    setProjectionBy(1, 1);
+    projectionMatrix(m);
+    EXPECT_EQ(m[0], 1.0f); // same mode: only the model-view is reset
+    float mv[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    EXPECT_EQ(mv[12], 0.0f);
+
+    glWindowResize(320, 240);
+    setProjectionBy(1, 1);
+    projectionMatrix(m);
+    EXPECT_NEAR(m[0], 0.75f, 1e-5);
+
+    setProjectionBy(0, 1);
+    projectionMatrix(m);
+    EXPECT_NEAR(m[0], 2.0f / 320.0f, 1e-7);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(setDisplayModeBy(1024, 768, 0), 1); // the offscreen display's own size
+}
+
+} // namespace
