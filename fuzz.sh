@@ -16,8 +16,8 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined \
   -DVEMO_FUZZ=ON -DVEMO_TESTS=OFF -DVEMO_BENCH=OFF
 cmake --build build/fuzz --target "fuzz_$target" vemo-data
-corpus=build/fuzz/corpus/$target
+corpus=$PWD/build/fuzz/corpus/$target
 mkdir -p "$corpus"
-build/fuzz/vemo-data fuzz-corpus build/fuzz/corpus "$target"
+build/fuzz/tools/vemo-data fuzz-corpus "$PWD/build/fuzz/corpus" "$target"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-exec "build/fuzz/fuzz_$target" -max_total_time="$seconds" "$corpus"
+exec "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" "$corpus"
