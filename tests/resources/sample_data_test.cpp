@@ -1,0 +1,114 @@
+#include "foundation/image/texture.h"
+#include "foundation/image/texture_manager.h"
+#include "foundation/model/shape_manager.h"
+#include "tests/support/test_support.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+static const float noColors[6] = {0, 0, 0, 0, 0, 0};
+
+// The pools as start-up sets them up, over the builder's sample data.
+class SampleDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.ready());
+        ASSERT_TRUE(buildSampleData(dir.path()));
+        const int sizes[6][3] = {{64, 64, 40}, {128, 64, 40}, {256, 64, 40}, {128, 128, 40}, {256, 128, 80}, {256, 256, 40}};
+        for (int i = 0; i < 6; i++) {
+            pools[i] = std::make_unique<Texture>();
+            pools[i]->initBy(".", sizes[i][2], TEXTURE_FILE_PACK, sizes[i][0], sizes[i][1], 1, 1);
+        }
+        manager.initBy(pools[0].get(), pools[1].get(), pools[2].get(), pools[3].get(), pools[4].get(), pools[5].get());
+        textureManagerPtr = &manager;
+        closeItemPack(&shapeItems);
+        ShapeManager::initItemFile();
+    }
+    void TearDown() override
+    {
+        textureManagerPtr = nullptr;
+        closeItemPack(&shapeItems);
+    }
+
+    TempDataDir dir;
+    OffscreenGL gl{64, 64};
+    TerminationTrap trap;
+    CapturedReports reports;
+    std::unique_ptr<Texture> pools[6];
+    TextureManager manager;
+};
+
+static bool isCompanion(const char* name)
+{
+    size_t n = strlen(name);
+    return (n > 6 && !strcmp(name + n - 6, "_ALPHA")) || (n > 6 && !strcmp(name + n - 6, "_COLOR"));
+}
+
+TEST_F(SampleDataTest, EveryTextureAndShapeLoads)
+{
+    int textures = 0;
+    for (int i = 0; i < 6; i++) {
+        const ItemPack& pack = pools[i]->pack;
+        EXPECT_GT(pack.itemCount, 0) << "pool " << i;
+        for (int e = 0; e < pack.itemCount; e++) {
+            const char* name = pack.itemBuffer[e].name;
+            if (isCompanion(name))
+                continue;
+            TextureId id = manager.getIdBy(name, 0, noColors);
+            EXPECT_EQ(id / TEXTURE_ID_POOL_STRIDE, i) << name;
+            manager.activateBy(id);
+            GLint width = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+            EXPECT_EQ(width, pools[i]->width) << name;
+            textures++;
+        }
+    }
+    EXPECT_GE(textures, 10);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+
+    ShapeManager shapes;
+    shapes.initBy(nullptr, 64, SHAPE_FILE_PACK, 200000, nullptr, 0);
+    ASSERT_GE(shapeItems.itemCount, 3);
+    for (int e = 0; e < shapeItems.itemCount; e++) {
+        Shape* shape = shapes.getShapePtrBy(shapeItems.itemBuffer[e].name);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_GT(shape->elementCount, 0);
+        for (int k = 0; k < shape->elementCount; k++)
+            EXPECT_EQ(shape->elements[k].textureId >= 0, shape->elements[k].textureName[0] != 0)
+                << shapeItems.itemBuffer[e].name;
+    }
+    Shape* tower = shapes.getShapePtrBy("TOWER");
+    ASSERT_EQ(tower->elementCount, 2);
+    EXPECT_EQ(tower->elements[1].textureId, -1); // untextured roof
+}
+
+TEST_F(SampleDataTest, ColourVariantsNameTheTexturesOfLaterLoads)
+{
+    ShapeManager shapes;
+    shapes.initBy(nullptr, 8, SHAPE_FILE_PACK, 100000, nullptr, 0);
+    Shape* before = shapes.getShapePtrBy("TOWER");
+    const float paint[6] = {240, 0.5f, 0, 120, 0.5f, 0};
+    shapes.setColorVariantBy("3", TEXTURE_RECOLOR, paint);
+    Shape* after = shapes.getShapePtrBy("BOX");
+    Texture* hullPool = pools[3].get();
+    int hull = before->elements[0].textureId % TEXTURE_ID_POOL_STRIDE;
+    int wall = after->elements[0].textureId % TEXTURE_ID_POOL_STRIDE;
+    EXPECT_STREQ(hullPool->objects[hull].name, "HULL");
+    EXPECT_STREQ(hullPool->objects[wall].name, "WALL*3");
+    // Colours reach the shapes held before too, and clearing brings the plain image back.
+    EXPECT_NE(hullPool->objects[hull].flags & TEXTURE_RECOLOR, 0);
+    EXPECT_FLOAT_EQ(hullPool->objects[hull].colors[0], 240);
+    shapes.clearColor();
+    EXPECT_EQ(hullPool->objects[hull].flags & TEXTURE_RECOLOR, 0);
+    EXPECT_EQ(hullPool->objects[wall].flags & TEXTURE_RECOLOR, 0);
+
+    shapes.setColorVariantBy(std::string(60, 'V').c_str(), 0, noColors);
+    EXPECT_THROW(shapes.getShapePtrBy("QUAD"), ProgramTerminated);
+    EXPECT_EQ(reports.last()->text,
+              "texture object name is too long (CHECKER+" + std::string(60, 'V') + ") - bindTextureBy()");
+}
