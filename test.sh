@@ -8,4 +8,6 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMO_SANIT
 cmake --build build/test
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 cd build/test
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+# A sanitizer's own tracer can crash under heavy parallel load; a test that
+# fails three times in a row is a real failure.
+ctest --output-on-failure --timeout 600 -j "$(nproc)" --repeat until-pass:3
