@@ -6,6 +6,8 @@ Console::~Console() {}
 
 void Console::initGameBy(int, int) {}
 
+void Console::setZoneNameBy(const char*) {}
+
 int Console::processFrame()
 {
     return 0;

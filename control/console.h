@@ -8,5 +8,6 @@ public:
     virtual ~Console();
 
     void initGameBy(int sessionRole, int playKind);
+    void setZoneNameBy(const char* name);
     int processFrame(); // 0 leaves the game
 };

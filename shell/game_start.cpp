@@ -1,6 +1,25 @@
 #include "shell/game_start.h"
 
+#include "control/console.h"
+#include "foundation/platform/gl_window.h"
+#include "foundation/platform/input_devices.h"
+#include "foundation/platform/music_stream.h"
+#include "foundation/text2d/virtual_screen.h"
+#include "network/connection_manager.h"
+#include "network/lobby_client.h"
+#include "shell/data_tables.h"
+#include "shell/display_mode.h"
 #include "shell/interface_mode.h"
+#include "shell/main_window.h"
+#include "shell/pilot_profiles.h"
+#include "shell/registry_setting.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/text_entry.h"
+#include "shell/tunnel.h"
+
+#include <cstdio>
+#include <cstring>
 
 int gameKind;
 int sessionRole;
@@ -15,15 +34,121 @@ int gameStartPending;
 int autoPlayStarting;
 char playerName[32];
 
-// No screen starts a game yet; a game that ends goes back to the main menu.
-void startGame() {}
+static void copyName(const char* name)
+{
+    snprintf(playerName, sizeof(playerName), "%s", name);
+}
+
+// `selectedMap` comes from the configuration, the registry or a room entry:
+// one outside the map list starts no game.
+bool selectedMapIsValid()
+{
+    return selectedMap >= 0 && selectedMap < mapCount;
+}
+
+void startGame()
+{
+    clearTunnel();
+    aspectRatio = (float)screenWidth / (float)screenHeight;
+    glWindowInit("Vemo Console", screenWidth, screenHeight, graphicSettings.colorDepth, 16, 0, mainWindow);
+    eraseMusic();
+    if (autoPlayStarting) {
+        consolePtr->initGameBy(0, 3);
+        return;
+    }
+    switch (gameKind) {
+    case 1:
+        copyName(playerSettings.name);
+        consolePtr->initGameBy(sessionRole != 1, 1);
+        break;
+    case 2:
+        copyName(registryName);
+        consolePtr->initGameBy(sessionRole != 1, 1);
+        break;
+    case 3:
+        copyName(currentProfile.name);
+        consolePtr->initGameBy(0, 0);
+        break;
+    default:
+        break;
+    }
+    consolePtr->setZoneNameBy(mapNames[selectedMap]);
+    char music[300];
+    snprintf(music, sizeof(music), "music/%s.mp3", mapNames[selectedMap]);
+    playMusic(music);
+}
+
+static void clearSlotsForMenus()
+{
+}
+
+static void closeTextBoxForInput()
+{
+    if (!textEntryActive)
+        return;
+    destroyTextBox();
+    textEntryActive = 0;
+    clearKeyLatches();
+    createKeyboardDevice();
+}
+
+// The interface comes back flying forward from the given camera.
+static void startMenuFlight(float eyeZ, float targetZ, int centre)
+{
+    interfaceCameraEye[0] = interfaceCameraEye[1] = 0;
+    interfaceCameraEye[2] = eyeZ;
+    interfaceCameraTarget[0] = interfaceCameraTarget[1] = 0;
+    interfaceCameraTarget[2] = targetZ;
+    for (int i = 0; i < 3; i++) {
+        homeEye[i] = interfaceCameraEye[i];
+        homeTarget[i] = interfaceCameraTarget[i];
+    }
+    transitionState = TRANSITION_START_FORWARD;
+    centreNextTransition = centre;
+    autoPlayStarting = 0;
+    interfaceTicks = 0;
+    launchZoomProgress = 0;
+    closeTextBoxForInput();
+}
+
+void returnToMainMenu()
+{
+    gameStartPending = 0;
+    gameKind = 0;
+    pnCloseConnection();
+    disconnectLobbyServer();
+    netGameOrigin = 0;
+    clearSlotsForMenus();
+    interfaceMode = nextInterfaceMode = 300;
+    resetTunnel();
+    startMenuFlight(500, 400, 1);
+}
+
+void returnToLobby()
+{
+    gameStartPending = 0;
+    gameKind = 2;
+    pnCloseConnection();
+    netGameOrigin = 0;
+    clearSlotsForMenus();
+    interfaceMode = nextInterfaceMode = enteredInterfaceMode = 800;
+    resetTunnel();
+    pushTunnelRing();
+    startMenuFlight(-450, -550, 0);
+}
 
 void endGame()
 {
+    if (gameKind == 3)
+        saveProfile();
+    returnToMainMenu();
     interfaceMode = 300;
+    playMusic("music/if_main.mp3");
 }
 
 void onServerClosed()
 {
+    clearTunnel();
+    returnToMainMenu();
     interfaceMode = 300;
 }

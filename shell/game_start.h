@@ -14,6 +14,9 @@ extern int gameStartPending;
 extern int autoPlayStarting;
 extern char playerName[32];
 
+bool selectedMapIsValid();
 void startGame();
+void returnToMainMenu();
+void returnToLobby();
 void endGame();
 void onServerClosed();

@@ -6,7 +6,12 @@
 extern int interfaceMode;
 extern int nextInterfaceMode;
 extern int enteredInterfaceMode;
-extern float frameFactor; // 60 x the seconds of the last interface frame
+extern float frameFactor;   // 60 x the seconds of the last interface frame
+extern float interfaceTicks; // interface time in 1/60-s units
+extern float launchZoomProgress;
+extern int autoPlayRequested;
+extern int fovZoomState;    // 1 narrows the field of view, 2 widens it
 
 void runInterfaceFrame();
 void enterInterfaceMode();
+void clearInterfaceFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 class Console;
+class Texture;
 
 // Start-up state shared by the shell, the interface and the game.
 extern int screenWidth, screenHeight;            // 640 x 480 until the video mode is applied
@@ -16,5 +17,8 @@ extern int designParts[5];
 extern int designWeapons[6];
 extern float designColors[6][6];
 
+extern Texture texturePools[6]; // 64x64, 128x64, 256x64, 128x128, 256x128, 256x256
+
 int initApplication(int showCommand);
+void resetDesignSelection();
 void releaseResources();

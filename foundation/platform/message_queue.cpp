@@ -15,6 +15,7 @@ struct PlatformTimer {
 };
 
 static WindowProcedure windowProcedure;
+static WindowProcedure focusProcedure;
 static std::deque<WindowMessage> queue;
 static PlatformTimer timers[MAX_TIMERS];
 static int timerCount;
@@ -103,13 +104,25 @@ bool getMessage(WindowMessage* message)
     return message->message != WM_QUIT;
 }
 
+// Typed characters are posted as WM_CHAR by the event pump while text input
+// runs (the text box is open), so there is nothing to translate.
 void translateMessage(const WindowMessage*)
 {
-    // Typed characters arrive as SDL text input while a text box is open.
+}
+
+void setFocusProcedure(WindowProcedure procedure)
+{
+    focusProcedure = procedure;
 }
 
 intptr_t dispatchMessage(const WindowMessage* message)
 {
+    bool keyboard = message->message == WM_KEYDOWN || message->message == WM_KEYUP || message->message == WM_CHAR;
+    if (keyboard && focusProcedure) {
+        if (messageObserver)
+            messageObserver(message->message, message->wParam, message->lParam);
+        return focusProcedure(message->message, message->wParam, message->lParam);
+    }
     return sendMessage(message->message, message->wParam, message->lParam);
 }
 

@@ -45,6 +45,9 @@ struct WindowMessage {
 typedef intptr_t (*WindowProcedure)(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 void setWindowProcedure(WindowProcedure procedure);
+// Keyboard messages (WM_KEYDOWN, WM_KEYUP, WM_CHAR) go to the focus
+// procedure while one is set, as they go to a focused child window.
+void setFocusProcedure(WindowProcedure procedure);
 intptr_t sendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam); // runs the procedure now
 bool postMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 void postQuitMessage(int code);

@@ -1,6 +1,7 @@
 #include "foundation/platform/platform_events.h"
 
 #include "foundation/platform/message_queue.h"
+#include "foundation/platform/text_input.h"
 
 #include <SDL2/SDL.h>
 #include <cstring>
@@ -8,8 +9,6 @@
 uint8_t platformKeyState[256];
 uint8_t platformVirtualKeyState[256];
 PlatformMouse platformMouse;
-
-static std::string textInput;
 
 static void setKey(int sdlScancode, bool down)
 {
@@ -42,9 +41,15 @@ void handlePlatformEvent(const void* data)
     case SDL_KEYUP:
         setKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
         break;
-    case SDL_TEXTINPUT:
-        textInput += event.text.text;
+    case SDL_TEXTINPUT: {
+        if (!textInputActive())
+            break;
+        std::basic_string<int> codes;
+        convertUtf8ToKsx(event.text.text, codes);
+        for (int code : codes)
+            postMessage(WM_CHAR, (uintptr_t)code, 0);
         break;
+    }
     case SDL_MOUSEMOTION:
         platformMouse.dx += event.motion.xrel;
         platformMouse.dy += event.motion.yrel;
@@ -98,17 +103,9 @@ void takeMouseMotion(int* dx, int* dy, int* dz)
     platformMouse.dx = platformMouse.dy = platformMouse.dz = 0;
 }
 
-std::string takeTextInput()
-{
-    std::string text;
-    text.swap(textInput);
-    return text;
-}
-
 void clearPlatformInput()
 {
     memset(platformKeyState, 0, sizeof(platformKeyState));
     memset(platformVirtualKeyState, 0, sizeof(platformVirtualKeyState));
     platformMouse = PlatformMouse();
-    textInput.clear();
 }

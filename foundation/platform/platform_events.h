@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // What the SDL event pump gathers for the emulated input devices.
 
@@ -20,8 +19,6 @@ extern PlatformMouse platformMouse;
 
 void pumpPlatformEvents();
 void takeMouseMotion(int* dx, int* dy, int* dz);
-// UTF-8 typed since the last take (SDL text input, while a text box is open).
-std::string takeTextInput();
 void clearPlatformInput();
 
 // Scan code and virtual-key code of an SDL scancode (0 when it has none).

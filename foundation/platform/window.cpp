@@ -13,6 +13,8 @@ static int windowWidth, windowHeight;
 static bool fullScreenWanted;
 static DisplayMode fullScreenMode;
 static int swapCount;
+static bool vsyncActive;
+static uint64_t lastSwapCounter;
 
 // Under the leak checker: SDL unloads the GL libraries before the checker
 // runs at exit, which leaves their exit-time allocations unnamed and so
@@ -131,7 +133,7 @@ void* createGLContext()
         return nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context)
-        SDL_GL_SetSwapInterval(1);
+        vsyncActive = SDL_GL_SetSwapInterval(1) == 0 && !displayIsHeadless();
     return context;
 }
 
@@ -146,11 +148,29 @@ void deleteGLContext(void* context)
         SDL_GL_DeleteContext((SDL_GLContext)context);
 }
 
+// Without the display's vertical sync the frames are paced to 60 a second
+// just before the swap, so every animation scaled by the frame time runs at
+// its intended speed and the loop does not spin.
+static void paceFrame()
+{
+    uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t frame = frequency / 60;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastSwapCounter && now - lastSwapCounter < frame) {
+        uint64_t remaining = frame - (now - lastSwapCounter);
+        SDL_Delay((Uint32)(remaining * 1000 / frequency));
+    }
+    lastSwapCounter = SDL_GetPerformanceCounter();
+}
+
 void swapWindowBuffers()
 {
     swapCount++;
-    if (window)
-        SDL_GL_SwapWindow(window);
+    if (!window)
+        return;
+    if (!vsyncActive)
+        paceFrame();
+    SDL_GL_SwapWindow(window);
 }
 
 int swappedFrames()

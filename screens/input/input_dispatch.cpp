@@ -1,6 +1,11 @@
 #include "screens/input/input_dispatch.h"
 
 #include "foundation/platform/input_devices.h"
+#include "foundation/text2d/status_message.h"
+#include "screens/screen_modes.h"
+#include "shell/text_entry.h"
+#include "shell/title_screen.h"
+#include "shell/tunnel.h"
 #include "shell/interface_mode.h"
 #include "shell/startup.h"
 
@@ -52,4 +57,62 @@ void pollMouse()
         mouseWheel = 9;
     else if (mouseWheel > 9)
         mouseWheel = 0;
+}
+
+typedef void (*InputHandler)();
+
+struct ModeHandlers {
+    int mode;
+    InputHandler keys;
+    InputHandler mouse;
+};
+
+static const ModeHandlers modeHandlers[] = {
+    {200, checkTitleKeys, handleTitleClick},
+    {210, handlePilotSelectKeys, handlePilotSelectMouse},
+    {300, handleMainMenuKeys, handleMainMenuMouse},
+    {400, handleMultiKeys, handleMultiMouse},
+    {500, handleStageSelectKeys, handleStageSelectMouse},
+    {600, handleOptionsKeys, handleOptionsMouse},
+    {700, handleArmKeys, handleArmMouse},
+    {800, handleLobbyKeys, handleLobbyMouse},
+    {900, handleMissionKeys, handleMissionMouse},
+    {9999, handleLoungeKeys, handleLoungeMouse},
+};
+
+static const ModeHandlers* handlersOf(int mode)
+{
+    for (const ModeHandlers& h : modeHandlers)
+        if (h.mode == mode)
+            return &h;
+    return nullptr;
+}
+
+void processInterfaceKeys()
+{
+    if (textEntryActive)
+        return;
+    reacquireKeyboard();
+    if (transitionState != TRANSITION_IDLE || inputCooldown > 0)
+        return;
+    if (messageBoxShown) {
+        closeMessageBoxByKeys();
+        return;
+    }
+    if (const ModeHandlers* h = handlersOf(interfaceMode))
+        h->keys();
+}
+
+// The text box and the cooldown do not stop the mouse.
+void processInterfaceMouse()
+{
+    pollMouse();
+    if (transitionState != TRANSITION_IDLE)
+        return;
+    if (messageBoxShown) {
+        handleMessageBoxClick();
+        return;
+    }
+    if (const ModeHandlers* h = handlersOf(interfaceMode))
+        h->mouse();
 }

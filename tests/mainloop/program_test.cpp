@@ -53,6 +53,7 @@ void runProgramUntilTimer()
 TEST(Program, RunsFramesTakesTimersAndExitsCleanly)
 {
     TempDataDir dir;
+    ASSERT_TRUE(buildSampleData(dir.path()));
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runProgramUntilTimer(), ::testing::ExitedWithCode(0),
                 "sequence: create timer close destroy; frames ran");
@@ -78,8 +79,10 @@ pid_t startInBackground(const std::string& folder)
 TEST(Program, SecondInstanceWarnsAndTerminateSignalExitsCleanly)
 {
     TempDataDir dir;
+    ASSERT_TRUE(buildSampleData(dir.path()));
     pid_t first = startInBackground(dir.path());
     ASSERT_GT(first, 0);
+    usleep(2500000); // the first one holds the lock once its start-up wait is over
     std::string output;
     EXPECT_EQ(runProgram({VEMO_EXECUTABLE}, dir.path(), &output), 0);
     EXPECT_NE(output.find("This application is already run!!"), std::string::npos) << output;

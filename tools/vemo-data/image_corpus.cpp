@@ -25,11 +25,6 @@ static std::vector<unsigned char> makeSeedImage(int width, int height)
     return rgba;
 }
 
-static bool writeSeed(const std::string& folder, const char* name, const std::vector<unsigned char>& bytes)
-{
-    return writeDataFile(folder + "/" + name, bytes.data(), bytes.size());
-}
-
 static void setInt16(std::vector<unsigned char>& bytes, int at, int value)
 {
     bytes[at] = (unsigned char)value;
@@ -50,10 +45,10 @@ static bool writePtxSeeds(const std::string& folder)
     setInt16(tooLarge, 8, 32);
     setInt16(wrongType, 10, 131);
     setInt16(wrongVersion, 4, 255);
-    return writeSeed(folder, "rgb16", rgb) && writeSeed(folder, "rgba16", rgba) && writeSeed(folder, "rgb8", small) &&
-           writeSeed(folder, "truncated", truncated) && writeSeed(folder, "quality0", noQuality) &&
-           writeSeed(folder, "too_large", tooLarge) && writeSeed(folder, "type131", wrongType) &&
-           writeSeed(folder, "version255", wrongVersion);
+    return writeSeedFile(folder, "rgb16", rgb) && writeSeedFile(folder, "rgba16", rgba) && writeSeedFile(folder, "rgb8", small) &&
+           writeSeedFile(folder, "truncated", truncated) && writeSeedFile(folder, "quality0", noQuality) &&
+           writeSeedFile(folder, "too_large", tooLarge) && writeSeedFile(folder, "type131", wrongType) &&
+           writeSeedFile(folder, "version255", wrongVersion);
 }
 
 static FuzzCorpus ptxCorpus("ptx_decoder", writePtxSeeds);
@@ -70,9 +65,9 @@ static bool writeBmpSeeds(const std::string& folder)
     std::vector<unsigned char> hugeSize = even; // rows far past the end of any file
     hugeSize[18] = 0x10, hugeSize[21] = 0x70;
     hugeSize[22] = 0x10, hugeSize[25] = 0x70;
-    return writeSeed(folder, "bgr12x8", even) && writeSeed(folder, "bgr5x3", odd) &&
-           writeSeed(folder, "16bit", sixteenBit) && writeSeed(folder, "short_pixels", shortPixels) &&
-           writeSeed(folder, "short_header", shortHeader) && writeSeed(folder, "huge_size", hugeSize);
+    return writeSeedFile(folder, "bgr12x8", even) && writeSeedFile(folder, "bgr5x3", odd) &&
+           writeSeedFile(folder, "16bit", sixteenBit) && writeSeedFile(folder, "short_pixels", shortPixels) &&
+           writeSeedFile(folder, "short_header", shortHeader) && writeSeedFile(folder, "huge_size", hugeSize);
 }
 
 static FuzzCorpus bmpCorpus("bmp_reader", writeBmpSeeds);

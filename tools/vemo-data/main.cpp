@@ -1,6 +1,7 @@
 #include "tools/vemo-data/registry.h"
 
 #include "foundation/platform/data_path.h"
+#include "tools/writers/data_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +122,11 @@ static int runBuild(int argc, char** argv)
 }
 
 static DataCommand buildCommand("build", "build DIR            make the sample data directory", runBuild);
+
+bool writeSeedFile(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes)
+{
+    return writeDataFile(folder + "/" + name, bytes.data(), bytes.size());
+}
 
 static int runCorpus(int argc, char** argv)
 {

@@ -120,39 +120,29 @@ static BuildStep texturesStep(300, "textures", buildTextures);
 static BuildStep shapesStep(310, "shapes", buildShapes);
 static BuildStep packsStep(PACK_WRITE_ORDER, "packs", buildPacks);
 
-static bool writeSeed(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes)
-{
-    std::string path = folder + "/" + name;
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
-}
-
 static bool packIndexCorpus(const std::string& folder)
 {
     std::vector<uint8_t> pack, empty;
     if (!encodeItemPack(sampleShapes(), pack) || !encodeItemPack({}, empty))
         return false;
     std::vector<uint8_t> cut(pack.begin(), pack.begin() + 100);
-    return writeSeed(folder, "shapes.dat", pack) && writeSeed(folder, "empty.dat", empty) &&
-           writeSeed(folder, "cut.dat", cut);
+    return writeSeedFile(folder, "shapes.dat", pack) && writeSeedFile(folder, "empty.dat", empty) &&
+           writeSeedFile(folder, "cut.dat", cut);
 }
 
 static bool shpCorpus(const std::string& folder)
 {
-    return writeSeed(folder, "box.shp", encodeShp(makeBoxShape(1, "WALL"))) &&
-           writeSeed(folder, "quad.shp", encodeShp(makeQuadShape(1, "CHECKER"))) &&
-           writeSeed(folder, "tower.shp", encodeShp(makeTwoElementShape("HULL"))) &&
-           writeSeed(folder, "old.shp", encodeShp(makeQuadShape(2, "OLD"), true));
+    return writeSeedFile(folder, "box.shp", encodeShp(makeBoxShape(1, "WALL"))) &&
+           writeSeedFile(folder, "quad.shp", encodeShp(makeQuadShape(1, "CHECKER"))) &&
+           writeSeedFile(folder, "tower.shp", encodeShp(makeTwoElementShape("HULL"))) &&
+           writeSeedFile(folder, "old.shp", encodeShp(makeQuadShape(2, "OLD"), true));
 }
 
 static bool objCorpus(const std::string& folder)
 {
     const char text[] = "# 3DS export\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nvt 0 0\nvt 1 1\n"
                         "usemtl Mat_Hull1\nf 1/1/1 2/2/1 3/1/1 4/2/1\nusemtl Bare\nf 1//1 2//1 3//1\nf \\\n 4 3 2\n";
-    return writeSeed(folder, "faces.obj", std::vector<uint8_t>(text, text + sizeof(text) - 1));
+    return writeSeedFile(folder, "faces.obj", std::vector<uint8_t>(text, text + sizeof(text) - 1));
 }
 
 static FuzzCorpus packIndexSeeds("pack_index", packIndexCorpus);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Self-registration of the builder's pieces, so each format's file adds its
 // own command, build step and fuzz seeds.
@@ -23,3 +25,6 @@ struct BuildStep {
 struct FuzzCorpus {
     FuzzCorpus(const char* target, CorpusFunction run);
 };
+
+// One seed file of a corpus folder.
+bool writeSeedFile(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes);

@@ -20,18 +20,6 @@ static bool buildScene(const std::string&)
 
 static BuildStep sceneStep(330, "scene", buildScene);
 
-static bool writeFrame(const OffscreenGL& gl, const std::string& path)
-{
-    std::vector<unsigned char> bottomUp = gl.readPixels();
-    std::vector<unsigned char> topDown(bottomUp.size());
-    size_t row = (size_t)gl.width * 4;
-    for (int y = 0; y < gl.height; y++)
-        memcpy(&topDown[y * row], &bottomUp[(gl.height - 1 - y) * row], row);
-    for (size_t i = 3; i < topDown.size(); i += 4)
-        topDown[i] = 255;
-    return writePngFile(path, gl.width, gl.height, topDown.data());
-}
-
 // Loads the scene as a zone asks for it: "Scene/<name>.scp" from the scene
 // directory "Scene".
 static bool renderSceneFrame(const char* name, float frame, const std::string& out)
@@ -55,7 +43,7 @@ static bool renderSceneFrame(const char* name, float frame, const std::string& o
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene.player->drawBy(frame, frame, 0, 0, gl.width, gl.height);
     glFinish();
-    return writeFrame(gl, out);
+    return gl.writeFramePng(out);
 }
 
 static int runSceneTest(int argc, char** argv)

@@ -14,16 +14,6 @@ static bool buildSounds(const std::string&)
 
 static BuildStep soundStep(40, "sounds", buildSounds);
 
-static bool writeSeed(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes)
-{
-    std::string path = folder + "/" + name;
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
-}
-
 static std::vector<int16_t> seedSamples(int count)
 {
     std::vector<int16_t> samples(count);
@@ -47,9 +37,9 @@ static bool writeWaveSeeds(const std::string& folder)
     std::vector<uint8_t> truncated(mono16.begin(), mono16.begin() + 50);
     std::vector<uint8_t> oversized = mono16;
     oversized[40] = 0xFF, oversized[41] = 0xFF, oversized[42] = 0xFF, oversized[43] = 0x7F;
-    return writeSeed(folder, "mono16", mono16) && writeSeed(folder, "stereo8", stereo8) &&
-           writeSeed(folder, "list_chunk", withListChunk(mono16)) && writeSeed(folder, "truncated", truncated) &&
-           writeSeed(folder, "oversized_data", oversized);
+    return writeSeedFile(folder, "mono16", mono16) && writeSeedFile(folder, "stereo8", stereo8) &&
+           writeSeedFile(folder, "list_chunk", withListChunk(mono16)) && writeSeedFile(folder, "truncated", truncated) &&
+           writeSeedFile(folder, "oversized_data", oversized);
 }
 
 static FuzzCorpus waveCorpus("wav_reader", writeWaveSeeds);
@@ -66,8 +56,8 @@ static bool writeTableSeeds(const std::string& folder)
     // The path's terminator is replaced and the end record cut off.
     unterminated[4 + 255] = unterminated[4];
     unterminated.resize(4 + 256);
-    return writeSeed(folder, "table", table) && writeSeed(folder, "out_of_range", outOfRange) &&
-           writeSeed(folder, "unterminated", unterminated);
+    return writeSeedFile(folder, "table", table) && writeSeedFile(folder, "out_of_range", outOfRange) &&
+           writeSeedFile(folder, "unterminated", unterminated);
 }
 
 static FuzzCorpus tableCorpus("sound_table", writeTableSeeds);

@@ -159,11 +159,6 @@ static bool buildTables(const std::string&)
 
 static BuildStep tablesStep(10, "tables", buildTables);
 
-static bool writeSeed(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes)
-{
-    return writeDataFile(folder + "/" + name, bytes.data(), bytes.size());
-}
-
 static std::vector<uint8_t> tableSeed(uint8_t table, const std::vector<uint8_t>& bytes)
 {
     std::vector<uint8_t> seed(1, table);
@@ -195,13 +190,13 @@ static bool writeTableSeeds(const std::string& folder)
     std::vector<uint8_t> skirmish = encodeSkirmishTable(stages).data;
     std::vector<uint8_t> cutSkirmish(skirmish.begin(), skirmish.end() - 50);
     std::string messages = encodeMessageText({"first", "x", "/ not a comment", std::string(300, 'm')}) + "\r\n//\nend";
-    return writeSeed(folder, "characters", tableSeed(0, characterTable)) &&
-           writeSeed(folder, "characters_count", tableSeed(0, manyCharacters)) &&
-           writeSeed(folder, "maps", tableSeed(1, maps)) && writeSeed(folder, "maps_count", tableSeed(1, manyMaps)) &&
-           writeSeed(folder, "maps_unmarked", tableSeed(1, unmarkedMaps)) &&
-           writeSeed(folder, "skirmish", tableSeed(2, skirmish)) &&
-           writeSeed(folder, "skirmish_cut", tableSeed(2, cutSkirmish)) &&
-           writeSeed(folder, "messages", tableSeed(3, std::vector<uint8_t>(messages.begin(), messages.end())));
+    return writeSeedFile(folder, "characters", tableSeed(0, characterTable)) &&
+           writeSeedFile(folder, "characters_count", tableSeed(0, manyCharacters)) &&
+           writeSeedFile(folder, "maps", tableSeed(1, maps)) && writeSeedFile(folder, "maps_count", tableSeed(1, manyMaps)) &&
+           writeSeedFile(folder, "maps_unmarked", tableSeed(1, unmarkedMaps)) &&
+           writeSeedFile(folder, "skirmish", tableSeed(2, skirmish)) &&
+           writeSeedFile(folder, "skirmish_cut", tableSeed(2, cutSkirmish)) &&
+           writeSeedFile(folder, "messages", tableSeed(3, std::vector<uint8_t>(messages.begin(), messages.end())));
 }
 
 static FuzzCorpus tablesCorpus("data_tables", writeTableSeeds);
@@ -224,10 +219,10 @@ static bool writeProfileSeeds(const std::string& folder)
     badHeader[3] = 'X';
     std::vector<uint8_t> unterminated = good;
     memset(unterminated.data() + 128, 'A', 128);
-    return writeSeed(folder, "good", good) && writeSeed(folder, "cut", cut) &&
-           writeSeed(folder, "header_only", headerOnly) && writeSeed(folder, "bad_header", badHeader) &&
-           writeSeed(folder, "face", profileSeed("Fuzz", 1000)) && writeSeed(folder, "path_name", profileSeed("../x", 0)) &&
-           writeSeed(folder, "unterminated_name", unterminated);
+    return writeSeedFile(folder, "good", good) && writeSeedFile(folder, "cut", cut) &&
+           writeSeedFile(folder, "header_only", headerOnly) && writeSeedFile(folder, "bad_header", badHeader) &&
+           writeSeedFile(folder, "face", profileSeed("Fuzz", 1000)) && writeSeedFile(folder, "path_name", profileSeed("../x", 0)) &&
+           writeSeedFile(folder, "unterminated_name", unterminated);
 }
 
 static FuzzCorpus profileCorpus("pilot_profile", writeProfileSeeds);
@@ -251,9 +246,9 @@ static bool writePilotListSeeds(const std::string& folder)
     std::vector<uint8_t> cut(three.data.begin(), three.data.end() - 30);
     std::vector<uint8_t> badMagic = three.data;
     badMagic[0] = 0;
-    return writeSeed(folder, "empty", empty.data) && writeSeed(folder, "three", three.data) &&
-           writeSeed(folder, "over_count", overCount.data) && writeSeed(folder, "bad_selection", badSelection.data) &&
-           writeSeed(folder, "cut", cut) && writeSeed(folder, "bad_magic", badMagic);
+    return writeSeedFile(folder, "empty", empty.data) && writeSeedFile(folder, "three", three.data) &&
+           writeSeedFile(folder, "over_count", overCount.data) && writeSeedFile(folder, "bad_selection", badSelection.data) &&
+           writeSeedFile(folder, "cut", cut) && writeSeedFile(folder, "bad_magic", badMagic);
 }
 
 static FuzzCorpus pilotListCorpus("pilot_list", writePilotListSeeds);

@@ -69,18 +69,6 @@ static void drawPenSamples()
     penDrawNumber(240, 440, 0.6f, 987, 3, 0);
 }
 
-static bool writePage(const OffscreenGL& gl, const std::string& path)
-{
-    std::vector<unsigned char> bottomUp = gl.readPixels();
-    std::vector<unsigned char> topDown(bottomUp.size());
-    size_t row = (size_t)gl.width * 4;
-    for (int y = 0; y < gl.height; y++)
-        memcpy(&topDown[y * row], &bottomUp[(gl.height - 1 - y) * row], row);
-    for (size_t i = 3; i < topDown.size(); i += 4)
-        topDown[i] = 255;
-    return writePngFile(path, gl.width, gl.height, topDown.data());
-}
-
 static std::string absolutePath(const char* path)
 {
     if (path[0] == '/')
@@ -111,7 +99,7 @@ static int runTextTest(int argc, char** argv)
             drawInterfaceSamples();
             drawPenSamples();
             glFinish();
-            result = writePage(gl, out) ? 0 : 1;
+            result = gl.writeFramePng(out) ? 0 : 1;
         } else {
             fprintf(stderr, "vemo-data: no GL context (try SDL_VIDEODRIVER=offscreen)\n");
         }

@@ -1,9 +1,11 @@
 #include "tools/writers/offscreen_gl.h"
 
 #include "foundation/platform/window.h"
+#include "tools/writers/png_image.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
+#include <cstring>
 
 OffscreenGL::OffscreenGL(int w, int h) : width(w), height(h)
 {
@@ -52,4 +54,16 @@ std::vector<unsigned char> OffscreenGL::readPixels() const
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
+}
+
+bool OffscreenGL::writeFramePng(const std::string& path) const
+{
+    std::vector<unsigned char> bottomUp = readPixels();
+    std::vector<unsigned char> topDown(bottomUp.size());
+    size_t row = (size_t)width * 4;
+    for (int y = 0; y < height; y++)
+        memcpy(&topDown[y * row], &bottomUp[(height - 1 - y) * row], row);
+    for (size_t i = 3; i < topDown.size(); i += 4)
+        topDown[i] = 255;
+    return writePngFile(path, width, height, topDown.data());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 // A hidden window with a real GL 1.1 context (offscreen driver through Mesa)
@@ -11,6 +12,8 @@ public:
     bool ready() const { return window != nullptr; }
     void readPixel(int x, int y, unsigned char rgba[4]) const;
     std::vector<unsigned char> readPixels() const; // RGBA rows bottom-up
+    // The frame as an opaque PNG picture, rows top-down.
+    bool writeFramePng(const std::string& path) const;
     int width, height;
 
 private:

@@ -1,0 +1,112 @@
+#include "foundation/platform/message_queue.h"
+#include "foundation/platform/platform_events.h"
+#include "foundation/platform/window.h"
+#include "shell/interface_mode.h"
+#include "shell/interface_resources.h"
+#include "shell/main_window.h"
+#include "shell/text_entry.h"
+#include "shell/title_screen.h"
+#include "shell/tunnel.h"
+#include "tests/support/test_support.h"
+
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Watches the program once per loop pass (a timer with no period fires every
+// pass) and plays the player's part: a key on the title, ESCAPE after it.
+struct Flow {
+    std::string modes;
+    int lastMode = -1;
+    int pressFrame = -1;
+    int framesToPilotSelect = -1;
+    bool escapePressed = false;
+    bool titleDrawn = false;
+} flow;
+
+void pushKey(SDL_Scancode scancode, bool down)
+{
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.scancode = scancode;
+    handlePlatformEvent(&event);
+}
+
+bool somethingDrawn()
+{
+    unsigned char pixels[64 * 4];
+    glReadBuffer(GL_FRONT);
+    glReadPixels(288, 200, 64, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    for (int i = 0; i < 64 * 4; i += 4)
+        if (pixels[i] || pixels[i + 1] || pixels[i + 2])
+            return true;
+    return false;
+}
+
+void watchEveryPass()
+{
+    int frames = swappedFrames();
+    if (interfaceMode != flow.lastMode) {
+        flow.modes += std::to_string(interfaceMode) + " ";
+        flow.lastMode = interfaceMode;
+        if (interfaceMode == 210 && flow.pressFrame >= 0)
+            flow.framesToPilotSelect = frames - flow.pressFrame;
+    }
+    bool ready = inputCooldown <= 0 && transitionState == TRANSITION_IDLE;
+    if (interfaceMode == 200 && ready && flow.pressFrame < 0 && titleFadeIn >= 1) {
+        flow.titleDrawn = somethingDrawn();
+        pushKey(SDL_SCANCODE_RETURN, true);
+        flow.pressFrame = frames;
+    } else if (interfaceMode == 200 && flow.pressFrame >= 0 && frames == flow.pressFrame + 2) {
+        pushKey(SDL_SCANCODE_RETURN, false);
+        pushKey(SDL_SCANCODE_SPACE, true); // a second key while the title ends changes nothing
+    } else if (interfaceMode == 210 && ready && !flow.escapePressed) {
+        pushKey(SDL_SCANCODE_SPACE, false);
+        pushKey(SDL_SCANCODE_ESCAPE, true);
+        flow.escapePressed = true;
+    }
+}
+
+void observeFlow(uint32_t message, uintptr_t wParam, intptr_t)
+{
+    if (message == WM_CREATE)
+        setTimer(999, 0);
+    else if (message == WM_TIMER && wParam == 999)
+        watchEveryPass();
+    else if (message == WM_DESTROY)
+        fprintf(stderr, "modes %s; steps %d; frames to pilot select %d; title %s\n", flow.modes.c_str(), loadSteps,
+                flow.framesToPilotSelect, flow.titleDrawn ? "drawn" : "empty");
+}
+
+void runFlow()
+{
+    messageObserver = observeFlow;
+    WinMain(1);
+}
+
+TEST(ProgramFlow, LoadingTitleAndPilotSelectAsAPlayerSeesThem)
+{
+    TempDataDir dir;
+    ASSERT_TRUE(buildSampleData(dir.path()));
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    EXPECT_EXIT(runFlow(), ::testing::ExitedWithCode(0),
+                "modes 100 200 210 ; steps 38; frames to pilot select 19; title drawn");
+}
+
+TEST(ProgramFlow, StartUpFailuresShowTheirBoxes)
+{
+    TempDataDir dir;
+    std::string output;
+    EXPECT_EQ(runProgram({VEMO_EXECUTABLE}, dir.path(), &output), 255);
+    EXPECT_NE(output.find("[ERROR] Text Message Data File Not Found"), std::string::npos) << output;
+
+    ASSERT_TRUE(buildSampleData(dir.path()));
+    ASSERT_EQ(remove((dir.path() + "/initdata/mapinfo.dat").c_str()), 0);
+    EXPECT_EQ(runProgram({VEMO_EXECUTABLE}, dir.path(), &output), 255);
+    EXPECT_NE(output.find("[ERROR] Map Infomation Data File Not Found"), std::string::npos) << output;
+}
+
+} // namespace
