@@ -1,0 +1,445 @@
+#include "foundation/render/view_volume.h"
+
+#include "foundation/image/texture.h"
+#include "foundation/model/shape.h"
+#include "foundation/model/shape_shading.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+// The drawing passes of the render queue, in their fixed order.
+
+static const float ONE_THIRD = 0.33333334f;
+
+static int animationKindOf(TextureId texture)
+{
+    if (texture < 0 || !textureManagerPtr)
+        return 0;
+    const Texture* pool = textureManagerPtr->pools[texture / TEXTURE_ID_POOL_STRIDE];
+    int object = texture % TEXTURE_ID_POOL_STRIDE;
+    if (!pool || object >= pool->objectCount)
+        return 0;
+    return pool->objects[object].animationKind;
+}
+
+static Vec2 shiftedBy(Vec2 uv, int kind, float offset)
+{
+    switch (kind) {
+    case 1:
+        uv.y += offset;
+        break;
+    case 2:
+        uv.x += offset;
+        break;
+    case 3:
+        uv.y -= offset;
+        break;
+    case 4:
+        uv.x -= offset;
+        break;
+    }
+    return uv;
+}
+
+static void loadMatricesBy(const Matrix4& projection, const Matrix4& modelview)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(projection.m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(modelview.m);
+}
+
+static void loadIdentityMatrices()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void ViewVolume::bindTextureBy(TextureId texture, int mode, TextureId* bound)
+{
+    if (texture == *bound)
+        return;
+    *bound = texture;
+    if (texture < 0 || mode == RENDER_UNTEXTURED || !textureManagerPtr) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    textureManagerPtr->activateBy(texture);
+    textureBinds++;
+}
+
+// The colours a link is drawn with, or none when the scratch it needs is too
+// small for the element.
+const PackedColor* ViewVolume::linkColorsBy(const RenderLink* link)
+{
+    const ShapeElement* e = link->element;
+    bool stored = e->flags & ELEMENT_STORED_COLORS;
+    if (link->colors && (stored || (!link->light && !link->tint)))
+        return link->colors;
+    if (!link->colors && ((stored && !link->tint) || (!link->light && !link->tint)))
+        return e->colors();
+    if (e->vertexCount > scratchCapacity)
+        return nullptr;
+    if (e->vertexCount > scratchLargest)
+        scratchLargest = e->vertexCount;
+
+    Matrix4 inverse;
+    if (!invertMatrixBy(inverse, *link->matrix))
+        setIdentityMatrix(inverse);
+    int tintMode = SHADING_ADD;
+    if (link->colors) {
+        memcpy(scratchColors, link->colors, sizeof(PackedColor) * e->vertexCount);
+        if (link->light)
+            getShapeRenderingInfoShadingColorBufferBy(scratchColors, SHADING_ADD, e, link->light, &inverse);
+    } else if (link->light) {
+        getShapeRenderingInfoShadingColorBufferBy(scratchColors, SHADING_SET, e, link->light, &inverse);
+    } else {
+        tintMode = SHADING_SET;
+    }
+    if (link->tint)
+        fillShadingColorBufferBy(scratchColors, tintMode, e, *link->tint);
+    return scratchColors;
+}
+
+// Blended elements become depth-sorted triangles; only their triangle
+// groups are drawn.
+void ViewVolume::queueBlendedElementBy(const RenderLink* link, const PackedColor* colors, TextureId texture,
+                                       float offset)
+{
+    const ShapeElement* e = link->element;
+    const Vec3* vertices = e->vertices();
+    const Vec2* texCoords = e->texCoords();
+    int kind = animationKindOf(texture);
+    for (int g = 0; g < e->groupCount; g++) {
+        const PrimitiveGroup* group = &e->groups()[g];
+        if (group->mode != PRIMITIVE_TRIANGLES)
+            continue;
+        const uint32_t* indices = group->indices();
+        for (int i = 0; i + 2 < group->indexCount; i += 3) {
+            Vec3 corners[3];
+            PackedColor cornerColors[3];
+            float uv[6];
+            for (int c = 0; c < 3; c++) {
+                uint32_t v = indices[i + c];
+                float world[4];
+                transformPointBy(world, *link->matrix, vertices[v]);
+                corners[c] = {world[0], world[1], world[2]};
+                cornerColors[c] = colors[v];
+                Vec2 shifted = shiftedBy(texCoords[v], kind, offset);
+                uv[2 * c] = shifted.x;
+                uv[2 * c + 1] = shifted.y;
+            }
+            addTriangleBy(texture, uv, cornerColors, corners, nullptr, RENDER_BLENDED, 1);
+        }
+    }
+}
+
+void ViewVolume::setArraysBy(const ShapeElement* e, const PackedColor* colors, const Vec2* texCoords)
+{
+    int n = e->vertexCount;
+    if (hasVertexArrayExt) {
+        glVertexPointerEXT(3, GL_FLOAT, 0, n, e->vertices());
+        glColorPointerEXT(4, GL_UNSIGNED_BYTE, 0, n, colors);
+        if (texCoords)
+            glTexCoordPointerEXT(2, GL_FLOAT, 0, n, texCoords);
+        return;
+    }
+    glVertexPointer(3, GL_FLOAT, 0, e->vertices());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
+    if (texCoords)
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+}
+
+static void setFaceStateBy(int flags)
+{
+    if (flags & ELEMENT_NO_CULLING) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(flags & ELEMENT_CULL_FRONT ? GL_FRONT : GL_BACK);
+    }
+    if (flags & ELEMENT_NO_DEPTH_TEST)
+        glDisable(GL_DEPTH_TEST);
+    else
+        glEnable(GL_DEPTH_TEST);
+}
+
+void ViewVolume::drawLinkBy(const RenderLink* link, TextureId texture, int mode, float offset)
+{
+    const ShapeElement* e = link->element;
+    const PackedColor* colors = linkColorsBy(link);
+    if (!colors)
+        return;
+    if (e->flags & ELEMENT_BLENDED) {
+        queueBlendedElementBy(link, colors, e->textureId, offset);
+        return;
+    }
+    const Vec2* texCoords = nullptr;
+    if (texture >= 0) {
+        texCoords = e->texCoords();
+        int kind = animationKindOf(texture);
+        if (kind) {
+            // The shifted coordinates live in a fixed scratch.
+            if (e->vertexCount > ANIMATION_SCRATCH_SIZE)
+                return;
+            for (int i = 0; i < e->vertexCount; i++)
+                animationScratch[i] = shiftedBy(texCoords[i], kind, offset);
+            texCoords = animationScratch;
+        }
+    }
+    setArraysBy(e, colors, texCoords);
+    glPushMatrix();
+    glMultMatrixf(link->matrix->m);
+    // Only a change of face state is sent: each state change makes the
+    // driver validate the next draw again.
+    int faceState = e->flags & (ELEMENT_NO_CULLING | ELEMENT_CULL_FRONT | ELEMENT_NO_DEPTH_TEST);
+    if (faceState != currentFaceState) {
+        setFaceStateBy(faceState);
+        currentFaceState = faceState;
+    }
+    for (int g = 0; g < e->groupCount; g++) {
+        const PrimitiveGroup* group = &e->groups()[g];
+        glDrawElements(group->mode, group->indexCount, GL_UNSIGNED_INT, group->indices());
+        if (group->mode == PRIMITIVE_TRIANGLES)
+            trianglesDrawn += group->indexCount / 3;
+        else if (group->indexCount > 2)
+            trianglesDrawn += group->indexCount - 2;
+    }
+    glPopMatrix();
+}
+
+void ViewVolume::drawElementsBy(int mode, float offset)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    currentFaceState = -1;
+    for (int i = 0; i < usedTextureCount; i++) {
+        int list = usedTextures[i];
+        TextureId texture = mode == RENDER_UNTEXTURED || !textureManagerPtr ? -1 : list - 1;
+        if (texture >= 0) {
+            glEnable(GL_TEXTURE_2D);
+            textureManagerPtr->activateBy(texture);
+            textureBinds++;
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        } else {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        for (const RenderLink* link = textureHeads[list]; link; link = link->next) {
+            elementsDrawn++;
+            drawLinkBy(link, texture, mode, offset);
+        }
+        if (texture >= 0)
+            glDisable(GL_TEXTURE_2D);
+    }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+void ViewVolume::drawDecals(int mode)
+{
+    loadMatricesBy(projection, modelview);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    TextureId bound = -2;
+    for (int i = 0; i < triangleCount; i++) {
+        const RenderTriangle* t = &triangles[i];
+        if (t->kind != RENDER_DECAL)
+            continue;
+        glPushMatrix();
+        if (t->matrix)
+            glMultMatrixf(t->matrix->m);
+        bindTextureBy(t->texture, mode, &bound);
+        glBegin(GL_TRIANGLES);
+        for (int v = 0; v < 3; v++) {
+            glColor4ubv(&t->colors[v].r);
+            glTexCoord2f(t->texCoords[2 * v], t->texCoords[2 * v + 1]);
+            glVertex3fv(t->vertices[v]);
+        }
+        glEnd();
+        trianglesDrawn++;
+        glPopMatrix();
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ViewVolume::drawLines()
+{
+    glBegin(GL_LINES);
+    glColor3f(1, 1, 1);
+    for (int i = 0; i < lineCount; i++) {
+        const RenderLine* line = &lines[i];
+        glColor3ub(line->color.r, line->color.g, line->color.b);
+        glVertex4fv(line->points[0]);
+        glVertex4fv(line->points[1]);
+    }
+    glEnd();
+}
+
+void ViewVolume::sortBlended()
+{
+    trianglePairCount = 0;
+    for (int i = 0; i < triangleCount; i++) {
+        RenderTriangle* t = &triangles[i];
+        if (t->kind == RENDER_BLENDED)
+            trianglePairs[trianglePairCount++] = {t, -(t->vertices[0][2] + t->vertices[1][2] + t->vertices[2][2]) *
+                                                         ONE_THIRD};
+    }
+    blendedQuadPairCount = 0;
+    overlayQuadPairCount = 0;
+    for (int i = 0; i < quadCount; i++) {
+        RenderQuad* q = &quads[i];
+        float key = -(q->corners[0][2] + q->corners[1][2]) * 0.5f;
+        if (q->kind == RENDER_BLENDED)
+            blendedQuadPairs[blendedQuadPairCount++] = {q, key};
+        else if (q->kind == RENDER_OVERLAY)
+            overlayQuadPairs[overlayQuadPairCount++] = {q, key};
+    }
+    sortTrianglePairsBy(trianglePairs, 0, trianglePairCount - 1);
+    sortQuadPairsBy(blendedQuadPairs, 0, blendedQuadPairCount - 1);
+}
+
+static void drawQuad(const RenderQuad* q)
+{
+    glColor4ubv(&q->color.r);
+    glTexCoord2f(q->ua, q->va);
+    glVertex4fv(q->corners[3]);
+    glTexCoord2f(q->ub, q->va);
+    glVertex4fv(q->corners[2]);
+    glTexCoord2f(q->ub, q->vb);
+    glVertex4fv(q->corners[1]);
+    glTexCoord2f(q->ua, q->vb);
+    glVertex4fv(q->corners[0]);
+}
+
+static void drawTriangle(const RenderTriangle* t)
+{
+    for (int v = 0; v < 3; v++) {
+        glColor4ubv(&t->colors[v].r);
+        glTexCoord2f(t->texCoords[2 * v], t->texCoords[2 * v + 1]);
+        glVertex4fv(t->vertices[v]);
+    }
+}
+
+// The two sorted lists merged; on equal keys the quad goes first. A batch
+// ends whenever the primitive type or the texture changes.
+void ViewVolume::drawBlendedBy(int mode, int fogOn)
+{
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    int i = 0;
+    int j = 0;
+    GLenum batch = 0;
+    bool batchOpen = false;
+    TextureId bound = -2;
+    while (i < trianglePairCount || j < blendedQuadPairCount) {
+        bool quad = j < blendedQuadPairCount && (i >= trianglePairCount || trianglePairs[i].key >= blendedQuadPairs[j].key);
+        const RenderQuad* q = quad ? (const RenderQuad*)blendedQuadPairs[j].primitive : nullptr;
+        const RenderTriangle* t = quad ? nullptr : (const RenderTriangle*)trianglePairs[i].primitive;
+        GLenum type = quad ? GL_QUADS : GL_TRIANGLES;
+        TextureId texture = quad ? q->texture : t->texture;
+        if (!batchOpen || type != batch || texture != bound) {
+            if (batchOpen)
+                glEnd();
+            if (fogOn && !quad)
+                glEnable(GL_FOG);
+            else
+                glDisable(GL_FOG);
+            bindTextureBy(texture, mode, &bound);
+            glBegin(type);
+            batch = type;
+            batchOpen = true;
+        }
+        if (quad) {
+            drawQuad(q);
+            trianglesDrawn += 2;
+            j++;
+        } else {
+            drawTriangle(t);
+            trianglesDrawn++;
+            i++;
+        }
+    }
+    if (batchOpen)
+        glEnd();
+    glDisable(GL_FOG);
+}
+
+void ViewVolume::drawOverlaysBy(int mode)
+{
+    glDisable(GL_TEXTURE_2D);
+    loadIdentityMatrices();
+    glDisable(GL_FOG);
+    sortQuadPairsBy(overlayQuadPairs, 0, overlayQuadPairCount - 1);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    TextureId bound = -2;
+    bool batchOpen = false;
+    for (int i = 0; i < overlayQuadPairCount; i++) {
+        const RenderQuad* q = (const RenderQuad*)overlayQuadPairs[i].primitive;
+        if (!batchOpen || q->texture != bound) {
+            if (batchOpen)
+                glEnd();
+            bindTextureBy(q->texture, mode, &bound);
+            glBegin(GL_QUADS);
+            batchOpen = true;
+        }
+        drawQuad(q);
+        trianglesDrawn += 2;
+    }
+    if (batchOpen)
+        glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+}
+
+// A fog distance in eye space as the depth the clip-coordinate passes see.
+static float clipFogDistanceBy(const Matrix4& p, float d)
+{
+    return (-d * p[10] + p[14]) / (-d * p[11] + p[15]);
+}
+
+void ViewVolume::renderBy(int mode, float animationOffset)
+{
+    Matrix4 savedProjection, savedModelview;
+    glGetFloatv(GL_PROJECTION_MATRIX, savedProjection.m);
+    glGetFloatv(GL_MODELVIEW_MATRIX, savedModelview.m);
+    if (mode == RENDER_WIRE) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glColor3f(1, 1, 1);
+    }
+    int fogOn = glIsEnabled(GL_FOG);
+    float fogStart, fogEnd;
+    glGetFloatv(GL_FOG_START, &fogStart);
+    glGetFloatv(GL_FOG_END, &fogEnd);
+    float clipFogStart = clipFogDistanceBy(projection, fogStart);
+    float clipFogEnd = clipFogDistanceBy(projection, fogEnd);
+    loadMatricesBy(projection, modelview);
+
+    drawElementsBy(mode, animationOffset);
+    drawDecals(mode);
+
+    loadIdentityMatrices();
+    glFogf(GL_FOG_START, clipFogStart);
+    glFogf(GL_FOG_END, clipFogEnd);
+    drawLines();
+
+    sortBlended();
+    drawBlendedBy(mode, fogOn);
+    drawOverlaysBy(mode);
+
+    glFogf(GL_FOG_START, fogStart);
+    glFogf(GL_FOG_END, fogEnd);
+    if (fogOn)
+        glEnable(GL_FOG);
+    if (mode == RENDER_WIRE)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    loadMatricesBy(savedProjection, savedModelview);
+}
