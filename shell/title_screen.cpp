@@ -36,9 +36,12 @@ static void drawQuadrants(const TextureId* pictures, float alpha, int d, int gro
     drawTexturedQuad((float)(320 - grow + d), (float)(240 - grow + d), (float)(640 + d), (float)(480 + d), pictures[3]);
 }
 
+// The tunnel leaves its camera in the model-view; the pictures lie on the
+// virtual screen.
 void drawTitlePicture()
 {
     setProjection(PROJECTION_ORTHO);
+    glLoadIdentity();
     if (frameFactor > 3)
         frameFactor = 1;
     glEnable(GL_TEXTURE_2D);

@@ -1,5 +1,6 @@
 #include "foundation/model/skeleton.h"
 
+#include "foundation/model/model_file.h"
 #include "foundation/platform/byte_io.h"
 #include "foundation/platform/error_reporter.h"
 
@@ -12,25 +13,6 @@ static ErrorReporter errorReporter("class Skeleton");
 [[noreturn]] static void reportDamaged(const char* sourceName)
 {
     errorReporter.reportTerminationBy("can not read file %s-loadFrom()", sourceName ? sourceName : "");
-}
-
-static long bytesLeftIn(FILE* file)
-{
-    long start = ftell(file);
-    if (start < 0 || fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    long end = ftell(file);
-    fseek(file, start, SEEK_SET);
-    return end - start;
-}
-
-static Vec3 readVec3(ByteReader& reader)
-{
-    Vec3 v;
-    v.x = reader.f32();
-    v.y = reader.f32();
-    v.z = reader.f32();
-    return v;
 }
 
 static Rotation readRotation(ByteReader& reader)
@@ -51,7 +33,7 @@ static bool readNodeFrom(FILE* file, SkeletonNode* node, int index)
     ByteReader reader(record, sizeof(record));
     reader.text(node->name, sizeof(node->name), SKELETON_NODE_NAME_SIZE);
     node->parent = reader.i32();
-    node->position = readVec3(reader);
+    node->position = readVec3From(reader);
     node->rotation = readRotation(reader);
     node->positionKeyCount = reader.i32();
     reader.skip(4);
@@ -70,8 +52,8 @@ static bool readPositionKeyFrom(FILE* file, PositionKey* key)
     ByteReader reader(record, sizeof(record));
     key->time = reader.i32();
     key->duration = reader.i32();
-    key->position = readVec3(reader);
-    key->delta = readVec3(reader);
+    key->position = readVec3From(reader);
+    key->delta = readVec3From(reader);
     return reader.ok();
 }
 

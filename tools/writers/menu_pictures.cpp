@@ -75,7 +75,7 @@ static void drawTitleQuadrants(std::vector<MenuPicture>& out, bool glow, bool& f
             px[3] = 255;
         }
     const uint8_t nameColor[4] = {glow ? (uint8_t)120 : (uint8_t)230, 255, 255, 255};
-    fontOk &= drawPictureTextCentred(whole.data(), W, W, W / 2, W / 2 + 50, "VEMO", 170, PICTURE_FONT_SANS_BOLD, nameColor);
+    fontOk &= drawPictureTextCentred(whole.data(), W, W, W / 2, W / 2 + 50, "VEMO", 150, PICTURE_FONT_SANS_BOLD, nameColor);
     const uint8_t subColor[4] = {255, 200, 60, 255};
     fontOk &= drawPictureTextCentred(whole.data(), W, W, W / 2, W / 2 + 110, "ARMOURED COMBAT ARENA", 30,
                                      PICTURE_FONT_SANS_BOLD, subColor);
@@ -99,7 +99,7 @@ static Picture drawTitlePicture(bool& fontOk)
                 put(p, x, y, 0.05f, 0.2f, 0.4f, 1);
     outline(p, 6, 6, S - 6, S - 6, dimCyan);
     const uint8_t nameColor[4] = {220, 250, 255, 255};
-    fontOk &= drawPictureTextCentred(p.data(), S, S, S / 2, 150, "VEMO", 92, PICTURE_FONT_SANS_BOLD, nameColor);
+    fontOk &= drawPictureTextCentred(p.data(), S, S, S / 2, 150, "VEMO", 64, PICTURE_FONT_SANS_BOLD, nameColor);
     const uint8_t subColor[4] = {255, 200, 60, 255};
     fontOk &= drawPictureTextCentred(p.data(), S, S, S / 2, 190, "ARMOURED COMBAT ARENA", 15, PICTURE_FONT_SANS_BOLD,
                                      subColor);
