@@ -1,7 +1,7 @@
 #include "foundation/platform/timer.h"
 
-#include "foundation/platform/message_box.h"
 #include "foundation/platform/performance_counter.h"
+#include "foundation/text2d/status_message.h"
 
 int timerShift;
 double secondsPerTick;
@@ -15,7 +15,7 @@ void initTimer()
 {
     int64_t frequency = 0;
     if (!queryPerformanceFrequency(&frequency))
-        showMessageBox("No hardware timer available", "User Message ^_^;");
+        showUserMessage("No hardware timer available");
     uint64_t shifted = (uint64_t)frequency;
     timerShift = 0;
     while ((shifted >> 32) != 0 || shifted > 2000000) {

@@ -10,9 +10,15 @@
 #include "tests/support/test_support.h"
 
 #include <GL/gl.h>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <string>
+
+extern char** environ;
 
 namespace {
 
@@ -107,6 +113,25 @@ TEST(ProgramFlow, StartUpFailuresShowTheirBoxes)
     ASSERT_EQ(remove((dir.path() + "/initdata/mapinfo.dat").c_str()), 0);
     EXPECT_EQ(runProgram({VEMO_EXECUTABLE}, dir.path(), &output), 255);
     EXPECT_NE(output.find("[ERROR] Map Infomation Data File Not Found"), std::string::npos) << output;
+}
+
+TEST(ProgramFlow, WithoutASoundDeviceTheProgramRunsSilent)
+{
+    TempDataDir dir;
+    ASSERT_TRUE(buildSampleData(dir.path()));
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    pid_t program = -1;
+    char* argv[] = {const_cast<char*>(VEMO_EXECUTABLE), nullptr};
+    posix_spawn(&program, VEMO_EXECUTABLE, nullptr, nullptr, argv, environ);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_GT(program, 0);
+    sleep(5); // past the start-up wait and the loading screen
+    int status = 0;
+    EXPECT_EQ(waitpid(program, &status, WNOHANG), 0) << "the program ended by itself";
+    kill(program, SIGTERM);
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
