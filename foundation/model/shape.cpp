@@ -1,6 +1,7 @@
 #include "foundation/model/shape.h"
 
 #include "foundation/image/texture.h"
+#include "foundation/model/data_memory.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/error_reporter.h"
 
@@ -47,18 +48,7 @@ void Shape::free()
 
 void Shape::takeDataMemoryBy(int size, void* buffer, int bufferSize)
 {
-    if (buffer) {
-        if (bufferSize < size)
-            errorReporter.reportTerminationBy("reserved dataMemory overflow(%d/%d)-loadFrom()", size, bufferSize);
-        dataMemory = (uint8_t*)buffer;
-        owns = 0;
-    } else {
-        dataMemory = new (std::nothrow) uint8_t[size > 0 ? size : 1];
-        if (!dataMemory)
-            errorReporter.reportTerminationBy("insufficient memory for dataMemory(%d)-loadFrom()", size);
-        owns = 1;
-    }
-    memset(dataMemory, 0, size);
+    dataMemory = ::takeDataMemoryBy(errorReporter, "-loadFrom()", size, buffer, bufferSize, &owns);
     dataSize = size;
 }
 

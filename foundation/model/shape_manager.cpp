@@ -1,6 +1,7 @@
 #include "foundation/model/shape_manager.h"
 
 #include "foundation/image/texture.h"
+#include "foundation/model/data_memory.h"
 #include "foundation/platform/error_reporter.h"
 #include "foundation/platform/file_utils.h"
 
@@ -69,17 +70,7 @@ void ShapeManager::initBy(const char* root, int capacity, int mode, int reserve,
         errorReporter.reportTerminationBy("insufficient memory for dataMemory(%d) - initBy()", (int)(size & 0x7fffffff));
     dataSize = (int32_t)size;
 
-    if (buffer) {
-        if (bufferSize < dataSize)
-            errorReporter.reportTerminationBy("reserved dataMemory overflow(%d/%d) - initBy()", dataSize, bufferSize);
-        dataMemory = (uint8_t*)buffer;
-        owns = 0;
-    } else {
-        dataMemory = new (std::nothrow) uint8_t[dataSize > 0 ? dataSize : 1];
-        if (!dataMemory)
-            errorReporter.reportTerminationBy("insufficient memory for dataMemory(%d) - initBy()", dataSize);
-        owns = 1;
-    }
+    dataMemory = takeDataMemoryBy(errorReporter, " - initBy()", dataSize, buffer, bufferSize, &owns);
     shapes = new (std::nothrow) Shape[sizeOfShapeBuffer > 0 ? sizeOfShapeBuffer : 1];
     if (!shapes)
         errorReporter.reportTerminationBy("insufficient memory for dataMemory(%d) - initBy()", dataSize);
