@@ -48,6 +48,10 @@ bool selectedMapIsValid()
 
 void startGame()
 {
+    if (!autoPlayStarting && gameKind >= 1 && gameKind <= 3 && !selectedMapIsValid()) {
+        returnToMainMenu();
+        return;
+    }
     clearTunnel();
     aspectRatio = (float)screenWidth / (float)screenHeight;
     glWindowInit("Vemo Console", screenWidth, screenHeight, graphicSettings.colorDepth, 16, 0, mainWindow);
