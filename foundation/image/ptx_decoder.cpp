@@ -37,13 +37,13 @@ static int dcPredictor;
 static int channelClass;
 static bool initialised;
 
-static void buildDecoder(HuffmanDecoder* decoder, const PtxHuffmanSpec& spec)
+static void buildDecoder(HuffmanDecoder* decoder, const PtxHuffmanTable& source)
 {
     memset(decoder->lookLength, 0, sizeof(decoder->lookLength));
-    decoder->symbols = spec.symbols;
+    decoder->symbols = source.symbols;
     int code = 0, index = 0;
     for (int length = 1; length <= 16; length++) {
-        int count = spec.counts[length - 1];
+        int count = source.counts[length - 1];
         decoder->valueOffset[length] = index - code;
         decoder->maxCode[length] = count ? code + count - 1 : -1;
         for (int i = 0; i < count; i++, code++, index++) {
@@ -52,7 +52,7 @@ static void buildDecoder(HuffmanDecoder* decoder, const PtxHuffmanSpec& spec)
             int shift = LOOKAHEAD_BITS - length;
             for (int fill = 0; fill < (1 << shift); fill++) {
                 decoder->lookLength[(code << shift) | fill] = (uint8_t)length;
-                decoder->lookSymbol[(code << shift) | fill] = spec.symbols[index];
+                decoder->lookSymbol[(code << shift) | fill] = source.symbols[index];
             }
         }
         code <<= 1;
@@ -78,8 +78,8 @@ void ptxInit()
         cbg[i] = -22554 * c + 32768;
     }
     for (int i = 0; i < 2; i++) {
-        buildDecoder(&dcDecoders[i], ptxDcSpecs[i]);
-        buildDecoder(&acDecoders[i], ptxAcSpecs[i]);
+        buildDecoder(&dcDecoders[i], ptxDcTables[i]);
+        buildDecoder(&acDecoders[i], ptxAcTables[i]);
     }
     ptxBuildQuantizer(100, quantizer);
     channelClass = PTX_LUMINANCE;

@@ -30,14 +30,14 @@ void ptxLoadFromFile(FILE* file, unsigned char* destination, int* kind, int* wid
 // The format's fixed tables, shared with the encoder of the data builder.
 enum { PTX_LUMINANCE = 0, PTX_CHROMINANCE = 1 };
 
-struct PtxHuffmanSpec {
+struct PtxHuffmanTable {
     uint8_t counts[16]; // codes of each length 1..16
     const uint8_t* symbols;
     int symbolCount;
 };
 
-extern const PtxHuffmanSpec ptxDcSpecs[2];
-extern const PtxHuffmanSpec ptxAcSpecs[2];
+extern const PtxHuffmanTable ptxDcTables[2];
+extern const PtxHuffmanTable ptxAcTables[2];
 extern const uint8_t ptxZigzag[64];           // natural position of the k-th coded coefficient
 extern const int ptxLuminanceQuantizer[64];   // JPEG Table K.1, natural order
 extern const int ptxScaleFactors[64];         // of the fast inverse DCT, natural order

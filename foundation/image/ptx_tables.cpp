@@ -33,12 +33,12 @@ static const uint8_t chrominanceAcSymbols[162] = {
     0xf9, 0xfa,
 };
 
-const PtxHuffmanSpec ptxDcSpecs[2] = {
+const PtxHuffmanTable ptxDcTables[2] = {
     {{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, dcSymbols, 12},
     {{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}, dcSymbols, 12},
 };
 
-const PtxHuffmanSpec ptxAcSpecs[2] = {
+const PtxHuffmanTable ptxAcTables[2] = {
     {{0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7d}, luminanceAcSymbols, 162},
     {{0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77}, chrominanceAcSymbols, 162},
 };

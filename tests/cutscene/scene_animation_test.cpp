@@ -15,11 +15,11 @@ static void expectVector(SceneVector v, float x, float y, float z, const char* w
 }
 
 // A track of one object with the given keys, base position (7, 8, 9).
-static std::unique_ptr<ScenePlayer> keyedScene(const std::vector<ScenePositionKeySpec>& positions,
-                                               const std::vector<SceneRotationKeySpec>& rotations)
+static std::unique_ptr<ScenePlayer> keyedScene(const std::vector<ScenePositionKeySource>& positions,
+                                               const std::vector<SceneRotationKeySource>& rotations)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneObjectSpec object = sceneTargetAt(7, 8, 9);
+    SceneFileSource scene = makeQuadScene(white);
+    SceneObjectSource object = sceneTargetAt(7, 8, 9);
     object.positionKeys = positions;
     object.rotationKeys = rotations;
     object.baseRotation[0] = 1;
@@ -121,13 +121,13 @@ TEST(SceneAnimation, SlerpTakesTheShortWayAndBlendsNearlyEqualRotations)
 // applied to its own position; rotations compose down the chain.
 TEST(SceneAnimation, ParentChain)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneObjectSpec root = sceneTargetAt(10, 0, 0);
+    SceneFileSource scene = makeQuadScene(white);
+    SceneObjectSource root = sceneTargetAt(10, 0, 0);
     root.rotationKeys = {{0, quarterTurn, 0, 0, 1}};
-    SceneObjectSpec child = sceneTargetAt(1, 0, 0);
+    SceneObjectSource child = sceneTargetAt(1, 0, 0);
     child.parent = 0;
     child.rotationKeys = {{0, quarterTurn, 0, 0, 1}};
-    SceneObjectSpec grandchild = sceneTargetAt(1, 0, 0);
+    SceneObjectSource grandchild = sceneTargetAt(1, 0, 0);
     grandchild.parent = 1;
     grandchild.baseRotation[3] = 0;
     scene.tracks[0].objects = {root, child, grandchild};
@@ -149,8 +149,8 @@ TEST(SceneAnimation, ParentChain)
 
 TEST(SceneAnimation, AimedCameraLooksAtTheNextObject)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneObjectSpec camera = sceneCameraAt(0, 0, 10);
+    SceneFileSource scene = makeQuadScene(white);
+    SceneObjectSource camera = sceneCameraAt(0, 0, 10);
     camera.positionKeys = {{0, 0, 0, 10}, {10, 10, 0, 10}};
     scene.tracks[0].objects = {camera, sceneTargetAt(0, 0, 0)};
     auto player = readTestScene(scene);
@@ -169,8 +169,8 @@ TEST(SceneAnimation, AimedCameraLooksAtTheNextObject)
 
 TEST(SceneAnimation, CameraKeepingItsTargetTakesTheAimedCamerasRotation)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneObjectSpec keeper;
+    SceneFileSource scene = makeQuadScene(white);
+    SceneObjectSource keeper;
     keeper.kind = SCENE_OBJECT_CAMERA;
     keeper.basePosition[1] = 5;
     scene.tracks[0].objects = {sceneCameraAt(0, 0, 10), sceneTargetAt(0, 0, 0), keeper};
@@ -201,8 +201,8 @@ TEST(SceneAnimation, BoxVisibility)
 
 TEST(SceneAnimation, NodesAreTransformedOnTheCpuAndHiddenBehindTheEye)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneObjectSpec node = sceneNodeObject(1);
+    SceneFileSource scene = makeQuadScene(white);
+    SceneObjectSource node = sceneNodeObject(1);
     node.positionKeys = {{0, 0, 0, 0}, {10, 0, 0, 20}};
     node.rotationKeys = {{0, quarterTurn, 0, 0, 1}};
     scene.tracks[0].objects[2] = node;
@@ -226,9 +226,9 @@ TEST(SceneAnimation, NodesAreTransformedOnTheCpuAndHiddenBehindTheEye)
 
 TEST(SceneAnimation, TargetOfAnAimedCameraIsNotAnObjectOfItsOwn)
 {
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.nodes[0].visible = 0;
-    SceneObjectSpec target = sceneNodeObject(1);
+    SceneObjectSource target = sceneNodeObject(1);
     target.basePosition[0] = 3;
     scene.tracks[0].objects = {sceneCameraAt(0, 0, 5), target};
     auto player = readTestScene(scene);
@@ -240,16 +240,16 @@ TEST(SceneAnimation, TargetOfAnAimedCameraIsNotAnObjectOfItsOwn)
 
 TEST(SceneAnimation, LightsFollowTheirObjects)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneLightSpec point, spot;
+    SceneFileSource scene = makeQuadScene(white);
+    SceneLightSource point, spot;
     point.id = 4;
     spot.kind = 2;
     spot.id = 5;
     scene.lights = {point, spot};
-    SceneObjectSpec pointObject = sceneTargetAt(1, 2, 3);
+    SceneObjectSource pointObject = sceneTargetAt(1, 2, 3);
     pointObject.kind = SCENE_OBJECT_LIGHT;
     pointObject.id = 4;
-    SceneObjectSpec spotObject = sceneTargetAt(0, 10, 0);
+    SceneObjectSource spotObject = sceneTargetAt(0, 10, 0);
     spotObject.kind = SCENE_OBJECT_SPOT;
     spotObject.id = 5;
     scene.tracks[0].objects = {pointObject, spotObject, sceneTargetAt(0, 0, 0)};

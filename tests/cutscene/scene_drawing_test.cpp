@@ -50,10 +50,10 @@ TEST_F(SceneDrawingTest, UnlitOpaqueFaceShowsItsVertexColour)
 TEST_F(SceneDrawingTest, HiddenNodeDrawsNeitherBatchesNorBlendedFaces)
 {
     ASSERT_TRUE(gl.ready());
-    SceneFileSpec scene = makeQuadScene(red);
+    SceneFileSource scene = makeQuadScene(red);
     scene.tracks[0].objects.pop_back(); // node 1 keeps its flag from the file
     scene.nodes[0].visible = 0;
-    SceneMeshSpec glass = makeSceneQuadMesh(2, -1, -1, 1, 1, white);
+    SceneMeshSource glass = makeSceneQuadMesh(2, -1, -1, 1, 1, white);
     glass.faceFlags = 5;
     scene.meshes.push_back(glass);
     scene.nodes.push_back({2, 0, 2});
@@ -69,7 +69,7 @@ TEST_F(SceneDrawingTest, HiddenNodeDrawsNeitherBatchesNorBlendedFaces)
 
 TEST_F(SceneDrawingTest, NodeBehindTheEyeIsHiddenEveryFrame)
 {
-    SceneFileSpec scene = makeQuadScene(red);
+    SceneFileSource scene = makeQuadScene(red);
     scene.tracks[0].objects[2].positionKeys = {{0, 0, 0, 0}, {10, 0, 0, 9}};
     writeTestScene("passing", scene);
     auto player = loadTestScene("passing");
@@ -85,14 +85,14 @@ TEST_F(SceneDrawingTest, TexturedAndBlendedFaces)
     writeSolidBitmap("blue.bmp", 4, 4, 255, 0, 0);
     writeSolidBitmap("glass.bmp", 4, 4, 0, 255, 0);
     writeSolidBitmap("glass_alpha.bmp", 4, 4, 128, 128, 128);
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.textures = {{1, "blue.bmp"}, {2, "glass.bmp"}};
     scene.meshes[0].textureId = 1;
     // The left half gets alpha glass, the right half an additive red glow.
-    SceneMeshSpec glass = makeSceneQuadMesh(2, -1, -1, 0, 1, white);
+    SceneMeshSource glass = makeSceneQuadMesh(2, -1, -1, 0, 1, white);
     glass.faceFlags = 1;
     glass.textureId = 2;
-    SceneMeshSpec glow = makeSceneQuadMesh(3, 0, -1, 1, 1, red);
+    SceneMeshSource glow = makeSceneQuadMesh(3, 0, -1, 1, 1, red);
     glow.faceFlags = 68;
     scene.meshes.push_back(glass);
     scene.meshes.push_back(glow);
@@ -109,10 +109,10 @@ TEST_F(SceneDrawingTest, TexturedAndBlendedFaces)
 TEST_F(SceneDrawingTest, LitSceneAddsEmissionToTheLights)
 {
     ASSERT_TRUE(gl.ready());
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.lighting = 1;
     scene.colours[0] = 0.5f; // emission red
-    SceneLightSpec light;
+    SceneLightSource light;
     light.position[2] = 1000; // the same angle at every vertex
     light.colour[0] = 0;
     light.colour[1] = 0;
@@ -129,16 +129,16 @@ TEST_F(SceneDrawingTest, LitSceneAddsEmissionToTheLights)
 
 TEST_F(SceneDrawingTest, SpotCutOffIsClampedToGlsRange)
 {
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.lighting = 1;
-    SceneLightSpec wide, uniform, narrow;
+    SceneLightSource wide, uniform, narrow;
     wide.kind = 2;
     wide.cutOff = 300; // 150 degrees
     uniform.kind = 2;
     uniform.cutOff = 360;
     narrow.kind = 2;
     narrow.cutOff = 60;
-    scene.lights = {wide, uniform, narrow, SceneLightSpec()};
+    scene.lights = {wide, uniform, narrow, SceneLightSource()};
     writeTestScene("spots", scene);
     auto player = loadTestScene("spots");
     draw(player.get(), 0);
@@ -153,7 +153,7 @@ TEST_F(SceneDrawingTest, SpotCutOffIsClampedToGlsRange)
 
 TEST_F(SceneDrawingTest, FrameIsClampedToTheFirstTracksLastFrame)
 {
-    SceneFileSpec scene = makeQuadScene(red);
+    SceneFileSource scene = makeQuadScene(red);
     scene.tracks[0].lastFrame = 10;
     scene.tracks[0].objects[2].positionKeys = {{0, 0, 0, 0}, {20, 20, 0, 0}};
     writeTestScene("clamp", scene);
@@ -168,7 +168,7 @@ TEST_F(SceneDrawingTest, FrameIsClampedToTheFirstTracksLastFrame)
 
 TEST_F(SceneDrawingTest, SoundCueStartsOnceWhenItsStartIsCrossed)
 {
-    SceneFileSpec scene = makeQuadScene(red);
+    SceneFileSource scene = makeQuadScene(red);
     scene.soundCues = {{10, 20, "first.wav"}, {10, 30, "second.wav"}, {25, 30, "third.wav"}};
     writeTestScene("cues", scene);
     auto player = loadTestScene("cues");
@@ -192,8 +192,8 @@ TEST_F(SceneDrawingTest, SoundCueStartsOnceWhenItsStartIsCrossed)
 
 TEST_F(SceneDrawingTest, BlendedFacesAreSortedFarToNear)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneMeshSpec panes;
+    SceneFileSource scene = makeQuadScene(white);
+    SceneMeshSource panes;
     panes.id = 2;
     panes.faceFlags = 1;
     const float depths[4] = {-1, -5, 2, -3};
@@ -230,12 +230,12 @@ TEST_F(SceneDrawingTest, NearerBlendedFaceIsDrawnLast)
 {
     ASSERT_TRUE(gl.ready());
     const float green[4] = {0, 1, 0, 1};
-    SceneFileSpec scene = makeQuadScene(red);
-    SceneMeshSpec nearPane = makeSceneQuadMesh(2, -1, -1, 1, 1, green);
+    SceneFileSource scene = makeQuadScene(red);
+    SceneMeshSource nearPane = makeSceneQuadMesh(2, -1, -1, 1, 1, green);
     nearPane.faceFlags = 1;
     for (size_t i = 2; i < nearPane.positions.size(); i += 3)
         nearPane.positions[i] = 1;
-    SceneMeshSpec farPane = makeSceneQuadMesh(3, -1, -1, 1, 1, red);
+    SceneMeshSource farPane = makeSceneQuadMesh(3, -1, -1, 1, 1, red);
     farPane.faceFlags = 1;
     for (size_t i = 2; i < farPane.positions.size(); i += 3)
         farPane.positions[i] = -1;

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-SceneObjectSpec sceneCameraAt(float x, float y, float z)
+SceneObjectSource sceneCameraAt(float x, float y, float z)
 {
-    SceneObjectSpec camera;
+    SceneObjectSource camera;
     camera.kind = SCENE_OBJECT_AIMED_CAMERA;
     camera.basePosition[0] = x;
     camera.basePosition[1] = y;
@@ -22,37 +22,37 @@ SceneObjectSpec sceneCameraAt(float x, float y, float z)
     return camera;
 }
 
-SceneObjectSpec sceneTargetAt(float x, float y, float z)
+SceneObjectSource sceneTargetAt(float x, float y, float z)
 {
-    SceneObjectSpec target;
+    SceneObjectSource target;
     target.basePosition[0] = x;
     target.basePosition[1] = y;
     target.basePosition[2] = z;
     return target;
 }
 
-SceneObjectSpec sceneNodeObject(int32_t nodeId, int32_t parent)
+SceneObjectSource sceneNodeObject(int32_t nodeId, int32_t parent)
 {
-    SceneObjectSpec node;
+    SceneObjectSource node;
     node.kind = SCENE_OBJECT_NODE;
     node.id = nodeId;
     node.parent = parent;
     return node;
 }
 
-SceneFileSpec makeQuadScene(const float rgba[4])
+SceneFileSource makeQuadScene(const float rgba[4])
 {
-    SceneFileSpec scene;
+    SceneFileSource scene;
     scene.meshes.push_back(makeSceneQuadMesh(1, -1, -1, 1, 1, rgba));
     scene.nodes.push_back({1, 1, 1});
-    SceneTrackSpec track;
+    SceneTrackSource track;
     track.lastFrame = 20;
     track.objects = {sceneCameraAt(0, 0, 5), sceneTargetAt(0, 0, 0), sceneNodeObject(1)};
     scene.tracks.push_back(track);
     return scene;
 }
 
-void writeTestScene(const std::string& name, const SceneFileSpec& scene)
+void writeTestScene(const std::string& name, const SceneFileSource& scene)
 {
     ASSERT_TRUE(writeSceneFile("Scene/Scene/" + name + ".scp", scene));
 }
@@ -91,7 +91,7 @@ std::unique_ptr<ScenePlayer> loadTestScene(const std::string& name)
     return player;
 }
 
-std::unique_ptr<ScenePlayer> readTestScene(const SceneFileSpec& scene)
+std::unique_ptr<ScenePlayer> readTestScene(const SceneFileSource& scene)
 {
     std::vector<uint8_t> bytes = encodeSceneFile(scene);
     std::unique_ptr<ScenePlayer> player(new ScenePlayer());

@@ -38,8 +38,8 @@ protected:
 
 TEST_F(SceneLoaderTest, SceneWithoutTexturesIsDrawnFromThePlainHolder)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneMeshSpec twoSided = makeSceneQuadMesh(2, -1, -1, 1, 1, white);
+    SceneFileSource scene = makeQuadScene(white);
+    SceneMeshSource twoSided = makeSceneQuadMesh(2, -1, -1, 1, 1, white);
     twoSided.faceFlags = 4;
     scene.meshes.push_back(twoSided);
     scene.nodes.push_back({2, 1, 2});
@@ -57,7 +57,7 @@ TEST_F(SceneLoaderTest, SceneWithoutTexturesIsDrawnFromThePlainHolder)
 
 TEST_F(SceneLoaderTest, NodesGetTheirOwnVertexCopies)
 {
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.nodes.push_back({2, 0, 1});
     std::unique_ptr<ScenePlayer> player = readTestScene(scene);
     const SceneNode* a = &player->nodes[0];
@@ -82,12 +82,12 @@ TEST_F(SceneLoaderTest, FaceFlagsGiveTheFaceKinds)
 TEST_F(SceneLoaderTest, BlendedPartsGoToTheirBuffersWithTheirTexture)
 {
     writeSolidBitmap("glass.bmp", 2, 2, 10, 20, 30);
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.textures.push_back({7, "glass.bmp"});
-    SceneMeshSpec alpha = makeSceneQuadMesh(2, -1, -1, 1, 1, white);
+    SceneMeshSource alpha = makeSceneQuadMesh(2, -1, -1, 1, 1, white);
     alpha.faceFlags = 5;
     alpha.textureId = 7;
-    SceneMeshSpec additive = makeSceneQuadMesh(3, -1, -1, 1, 1, white);
+    SceneMeshSource additive = makeSceneQuadMesh(3, -1, -1, 1, 1, white);
     additive.faceFlags = 64;
     additive.textureId = 99; // names no texture
     scene.meshes.push_back(alpha);
@@ -115,7 +115,7 @@ TEST_F(SceneLoaderTest, BlendedPartsGoToTheirBuffersWithTheirTexture)
 TEST_F(SceneLoaderTest, MeshWithUnknownTextureIdKeepsNoMaterial)
 {
     writeSolidBitmap("metal.bmp", 2, 2, 0, 0, 0);
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.textures.push_back({1, "metal.bmp"});
     scene.meshes[0].textureId = 5;
     scene.meshes[0].faceFlags = 1;
@@ -130,9 +130,9 @@ TEST_F(SceneLoaderTest, MeshWithUnknownTextureIdKeepsNoMaterial)
 
 TEST_F(SceneLoaderTest, ObjectOfKindNineHasNoIdField)
 {
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.nodes[0].id = 77;
-    SceneObjectSpec marker;
+    SceneObjectSource marker;
     marker.kind = 9;
     marker.id = 1234; // not written
     scene.tracks[0].objects = {marker, sceneNodeObject(77)};
@@ -145,10 +145,10 @@ TEST_F(SceneLoaderTest, ObjectOfKindNineHasNoIdField)
 
 TEST_F(SceneLoaderTest, TrackSectionIsReadEntriesThenKeysThenObjects)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneTrackSpec second;
+    SceneFileSource scene = makeQuadScene(white);
+    SceneTrackSource second;
     second.lastFrame = 9;
-    SceneObjectSpec moving = sceneTargetAt(1, 2, 3);
+    SceneObjectSource moving = sceneTargetAt(1, 2, 3);
     moving.positionKeys = {{0, 4, 5, 6}, {8, 7, 8, 9}};
     moving.rotationKeys = {{2, 0.5f, 0, 1, 0}};
     moving.thirdKeyCount = 3;
@@ -178,7 +178,7 @@ TEST_F(SceneLoaderTest, TrackSectionIsReadEntriesThenKeysThenObjects)
 
 TEST_F(SceneLoaderTest, SettingsCaptionsAndCuesAreKept)
 {
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.frameCount = 120;
     scene.frameTime = 33;
     scene.colours[0] = 0.25f;
@@ -213,7 +213,7 @@ TEST_F(SceneLoaderTest, TextureWithTwoDotsTakesItsMaskByTheFirstDot)
     ASSERT_TRUE(writeDataFile("Scene/a.b.bmp", bmp.data(), bmp.size()));
     ASSERT_TRUE(writeDataFile("Scene/a_alpha.bmp", maskBmp.data(), maskBmp.size()));
     writeSolidBitmap("plain.bmp", 2, 1, 100, 110, 120);
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.textures = {{1, "a.b.bmp"}, {2, "plain.bmp"}};
     writeTestScene("dots", scene);
     auto player = loadTestScene("dots");
@@ -248,7 +248,7 @@ TEST_F(SceneLoaderTest, DamagedBitmapIsReportedAndLeftWithoutImage)
     ASSERT_TRUE(writeDataFile("Scene/short.bmp", bmp.data(), bmp.size()));
     writeSolidBitmap("small.bmp", 4, 4, 1, 1, 1);
     writeSolidBitmap("small_alpha.bmp", 2, 2, 0, 0, 0); // not its texture's size
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.textures = {{1, "short.bmp"}, {2, "small.bmp"}};
     writeTestScene("shortbmp", scene);
     auto player = loadTestScene("shortbmp");
@@ -264,7 +264,7 @@ TEST_F(SceneLoaderTest, DamagedBitmapIsReportedAndLeftWithoutImage)
 TEST_F(SceneLoaderTest, MissingTextureEndsTheProgram)
 {
     TerminationTrap trap;
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.textures = {{1, "gone.bmp"}};
     writeTestScene("gone", scene);
     std::unique_ptr<ScenePlayer> player(new ScenePlayer());
@@ -313,8 +313,8 @@ TEST_F(SceneLoaderTest, PathsLeavingTheDataDirectoryAreNotOpened)
 
 TEST_F(SceneLoaderTest, FullBlendedBufferIsReportedOnce)
 {
-    SceneFileSpec scene = makeQuadScene(white);
-    SceneMeshSpec many;
+    SceneFileSource scene = makeQuadScene(white);
+    SceneMeshSource many;
     many.id = 1;
     many.faceFlags = 1;
     for (int i = 0; i < 3; i++) {
@@ -336,7 +336,7 @@ TEST_F(SceneLoaderTest, FullBlendedBufferIsReportedOnce)
 TEST_F(SceneLoaderTest, ReleaseFreesTheSceneAndItsTextures)
 {
     writeSolidBitmap("t.bmp", 2, 2, 1, 2, 3);
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.textures = {{1, "t.bmp"}};
     writeTestScene("released", scene);
     auto player = loadTestScene("released");
@@ -355,12 +355,12 @@ TEST_F(SceneLoaderTest, ReleaseFreesTheSceneAndItsTextures)
 
 // Damaged files: each is rejected as a whole, reported once, and leaves
 // nothing loaded.
-typedef void (*SpecDamage)(SceneFileSpec& scene);
+typedef void (*SourceDamage)(SceneFileSource& scene);
 typedef void (*ByteDamage)(std::vector<uint8_t>& bytes, const SceneFileLayout& layout);
 
 struct DamagedCase {
     const char* name;
-    SpecDamage spec; // before writing, or null
+    SourceDamage source; // before writing, or null
     ByteDamage bytes; // after writing, or null
 };
 
@@ -370,13 +370,13 @@ static void putInt(std::vector<uint8_t>& bytes, size_t at, int32_t value)
         bytes[at + i] = (uint8_t)((uint32_t)value >> (8 * i));
 }
 
-static SceneFileSpec fullScene()
+static SceneFileSource fullScene()
 {
-    SceneFileSpec scene = makeQuadScene(white);
+    SceneFileSource scene = makeQuadScene(white);
     scene.textures = {{1, "t.bmp"}};
     scene.meshes[0].textureId = 1;
     scene.lights.push_back({});
-    SceneObjectSpec light;
+    SceneObjectSource light;
     light.kind = SCENE_OBJECT_LIGHT;
     scene.tracks[0].objects.push_back(light);
     scene.tracks[0].objects[2].positionKeys = {{0, 0, 0, 0}, {10, 1, 0, 0}};
@@ -420,25 +420,25 @@ static const DamagedCase damagedCases[] = {
     {"caption count", nullptr, [](std::vector<uint8_t>& b, const SceneFileLayout& l) { putInt(b, l.captions, 2); }},
     {"cue count", nullptr, [](std::vector<uint8_t>& b, const SceneFileLayout& l) { putInt(b, l.soundCues, 9); }},
     // Indexes and ids that name nothing.
-    {"face index", [](SceneFileSpec& s) { s.meshes[0].faces[4] = 4; }, nullptr},
-    {"negative face index", [](SceneFileSpec& s) { s.meshes[0].faces[0] = -1; }, nullptr},
-    {"node mesh id", [](SceneFileSpec& s) { s.nodes[0].meshId = 2; }, nullptr},
-    {"object node id", [](SceneFileSpec& s) { s.tracks[0].objects[2].id = 5; }, nullptr},
-    {"object light id", [](SceneFileSpec& s) { s.tracks[0].objects[3].id = 3; }, nullptr},
-    {"parent is itself", [](SceneFileSpec& s) { s.tracks[0].objects[2].parent = 2; }, nullptr},
-    {"parent after child", [](SceneFileSpec& s) { s.tracks[0].objects[1].parent = 3; }, nullptr},
-    {"parent below -1", [](SceneFileSpec& s) { s.tracks[0].objects[1].parent = -2; }, nullptr},
-    {"aimed camera last", [](SceneFileSpec& s) { s.tracks[0].objects.resize(1); }, nullptr},
-    {"spot light last", [](SceneFileSpec& s) { s.tracks[0].objects[3].kind = SCENE_OBJECT_SPOT; }, nullptr},
-    {"part count", [](SceneFileSpec& s) { s.meshes[0].partCount = 2; }, nullptr},
-    {"vertex components", [](SceneFileSpec& s) { s.meshes[0].components = 3; }, nullptr},
-    {"frame time", [](SceneFileSpec& s) { s.frameTime = 0; }, nullptr},
+    {"face index", [](SceneFileSource& s) { s.meshes[0].faces[4] = 4; }, nullptr},
+    {"negative face index", [](SceneFileSource& s) { s.meshes[0].faces[0] = -1; }, nullptr},
+    {"node mesh id", [](SceneFileSource& s) { s.nodes[0].meshId = 2; }, nullptr},
+    {"object node id", [](SceneFileSource& s) { s.tracks[0].objects[2].id = 5; }, nullptr},
+    {"object light id", [](SceneFileSource& s) { s.tracks[0].objects[3].id = 3; }, nullptr},
+    {"parent is itself", [](SceneFileSource& s) { s.tracks[0].objects[2].parent = 2; }, nullptr},
+    {"parent after child", [](SceneFileSource& s) { s.tracks[0].objects[1].parent = 3; }, nullptr},
+    {"parent below -1", [](SceneFileSource& s) { s.tracks[0].objects[1].parent = -2; }, nullptr},
+    {"aimed camera last", [](SceneFileSource& s) { s.tracks[0].objects.resize(1); }, nullptr},
+    {"spot light last", [](SceneFileSource& s) { s.tracks[0].objects[3].kind = SCENE_OBJECT_SPOT; }, nullptr},
+    {"part count", [](SceneFileSource& s) { s.meshes[0].partCount = 2; }, nullptr},
+    {"vertex components", [](SceneFileSource& s) { s.meshes[0].components = 3; }, nullptr},
+    {"frame time", [](SceneFileSource& s) { s.frameTime = 0; }, nullptr},
     // Names that would leave the scene directory.
-    {"texture name up", [](SceneFileSpec& s) { s.textures[0].name = "..\\t.bmp"; }, nullptr},
-    {"texture name absolute", [](SceneFileSpec& s) { s.textures[0].name = "/etc/t.bmp"; }, nullptr},
-    {"texture name empty", [](SceneFileSpec& s) { s.textures[0].name = ""; }, nullptr},
-    {"cue name up", [](SceneFileSpec& s) { s.soundCues[0].wave = "sub/../../s.wav"; }, nullptr},
-    {"cue name drive", [](SceneFileSpec& s) { s.soundCues[0].wave = "c:s.wav"; }, nullptr},
+    {"texture name up", [](SceneFileSource& s) { s.textures[0].name = "..\\t.bmp"; }, nullptr},
+    {"texture name absolute", [](SceneFileSource& s) { s.textures[0].name = "/etc/t.bmp"; }, nullptr},
+    {"texture name empty", [](SceneFileSource& s) { s.textures[0].name = ""; }, nullptr},
+    {"cue name up", [](SceneFileSource& s) { s.soundCues[0].wave = "sub/../../s.wav"; }, nullptr},
+    {"cue name drive", [](SceneFileSource& s) { s.soundCues[0].wave = "c:s.wav"; }, nullptr},
 };
 
 TEST_F(SceneLoaderTest, DamagedFilesAreRejected)
@@ -451,9 +451,9 @@ TEST_F(SceneLoaderTest, DamagedFilesAreRejected)
         ASSERT_TRUE(reports.reports.empty());
     }
     for (const DamagedCase& c : damagedCases) {
-        SceneFileSpec scene = fullScene();
-        if (c.spec)
-            c.spec(scene);
+        SceneFileSource scene = fullScene();
+        if (c.source)
+            c.source(scene);
         SceneFileLayout layout;
         std::vector<uint8_t> bytes = encodeSceneFile(scene, &layout);
         if (c.bytes)

@@ -34,10 +34,10 @@ TEST_F(SceneTest, AdvanceBeforeAnyLoadOrAfterReleaseDoesNothing)
 
 TEST_F(SceneTest, RunsForFrameTimeTimesFrameCount)
 {
-    SceneFileSpec spec = makeQuadScene(red);
-    spec.frameTime = 40;
-    spec.frameCount = 100;
-    writeTestScene("four", spec);
+    SceneFileSource source = makeQuadScene(red);
+    source.frameTime = 40;
+    source.frameCount = 100;
+    writeTestScene("four", source);
     Scene scene;
     scene.loadFrom("Scene\\four.scp", "Scene");
     ASSERT_EQ(scene.loaded, 1);
@@ -63,9 +63,9 @@ TEST_F(SceneTest, AdvanceKeepsThePreviousFrame)
 
 TEST_F(SceneTest, SceneThatFailsToLoadEndsAtItsFirstAdvance)
 {
-    SceneFileSpec spec = makeQuadScene(red);
-    spec.frameCount = 1000;
-    writeTestScene("long", spec);
+    SceneFileSource source = makeQuadScene(red);
+    source.frameCount = 1000;
+    writeTestScene("long", source);
     Scene scene;
     scene.loadFrom("Scene\\long.scp", "Scene");
     scene.advanceBy(2.0f);
@@ -83,10 +83,10 @@ TEST_F(SceneTest, SceneThatFailsToLoadEndsAtItsFirstAdvance)
 TEST_F(SceneTest, SecondLoadReusesThePlayer)
 {
     writeSolidBitmap("t.bmp", 2, 2, 1, 2, 3);
-    SceneFileSpec first = makeQuadScene(red);
+    SceneFileSource first = makeQuadScene(red);
     first.textures = {{1, "t.bmp"}};
     writeTestScene("first", first);
-    SceneFileSpec second = makeQuadScene(red);
+    SceneFileSource second = makeQuadScene(red);
     second.frameTime = 20;
     writeTestScene("second", second);
     Scene scene;
@@ -108,9 +108,9 @@ TEST_F(SceneTest, DrawsIntoTheRectangleItIsGiven)
     ASSERT_TRUE(gl.ready());
     glWindowWidth = gl.width;
     glWindowHeight = gl.height;
-    SceneFileSpec spec = makeQuadScene(red);
-    spec.meshes[0] = makeSceneQuadMesh(1, -10, -10, 10, 10, red); // fills the view
-    writeTestScene("fill", spec);
+    SceneFileSource source = makeQuadScene(red);
+    source.meshes[0] = makeSceneQuadMesh(1, -10, -10, 10, 10, red); // fills the view
+    writeTestScene("fill", source);
     Scene scene;
     scene.loadFrom("Scene\\fill.scp", "Scene");
     const struct {

@@ -177,23 +177,23 @@ TEST(Ptx, QuantizerFollowsTheQuality)
 
 TEST(Ptx, CodeTablesArePrefixCodesOfTheirSymbols)
 {
-    for (const PtxHuffmanSpec* specs : {ptxDcSpecs, ptxAcSpecs})
+    for (const PtxHuffmanTable* tables : {ptxDcTables, ptxAcTables})
         for (int c = 0; c < 2; c++) {
-            const PtxHuffmanSpec& spec = specs[c];
+            const PtxHuffmanTable& source = tables[c];
             int total = 0;
             double kraft = 0;
             for (int l = 0; l < 16; l++) {
-                total += spec.counts[l];
-                kraft += spec.counts[l] / double(1 << (l + 1));
+                total += source.counts[l];
+                kraft += source.counts[l] / double(1 << (l + 1));
             }
-            EXPECT_EQ(total, spec.symbolCount);
+            EXPECT_EQ(total, source.symbolCount);
             EXPECT_LT(kraft, 1.0); // the all-ones code stays free
             bool seen[256] = {};
-            for (int i = 0; i < spec.symbolCount; i++) {
-                EXPECT_FALSE(seen[spec.symbols[i]]) << "symbol " << (int)spec.symbols[i];
-                seen[spec.symbols[i]] = true;
+            for (int i = 0; i < source.symbolCount; i++) {
+                EXPECT_FALSE(seen[source.symbols[i]]) << "symbol " << (int)source.symbols[i];
+                seen[source.symbols[i]] = true;
             }
-            if (specs == ptxAcSpecs) // end of block, 16 zeros, and every run with sizes 1..10
+            if (tables == ptxAcTables) // end of block, 16 zeros, and every run with sizes 1..10
                 for (int s = 0; s < 256; s++)
                     EXPECT_EQ(seen[s], s == 0 || s == 0xF0 || ((s & 15) >= 1 && (s & 15) <= 10)) << s;
         }

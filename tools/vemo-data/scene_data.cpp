@@ -76,14 +76,14 @@ static DataCommand sceneTestCommand("scene-test", "scene-test DIR SCENE OUT.png 
 // and a cut one.
 static bool writeSceneCorpus(const std::string& folder)
 {
-    SceneFileSpec sample = makeSampleScene();
+    SceneFileSource sample = makeSampleScene();
     std::vector<uint8_t> whole = encodeSceneFile(sample);
-    SceneFileSpec plain = sample;
+    SceneFileSource plain = sample;
     plain.textures.clear();
     plain.captions.clear();
-    SceneTrackSpec extra;
+    SceneTrackSource extra;
     extra.lastFrame = 5;
-    SceneObjectSpec marker, keeper;
+    SceneObjectSource marker, keeper;
     marker.kind = 9;
     keeper.kind = 2;
     keeper.parent = 0;

@@ -11,15 +11,15 @@ struct HuffmanCode {
     uint16_t code[256];
 };
 
-static void buildCode(HuffmanCode* table, const PtxHuffmanSpec& spec)
+static void buildCode(HuffmanCode* table, const PtxHuffmanTable& source)
 {
     for (int i = 0; i < 256; i++)
         table->length[i] = 0;
     int code = 0, index = 0;
     for (int length = 1; length <= 16; length++) {
-        for (int i = 0; i < spec.counts[length - 1]; i++, code++, index++) {
-            table->length[spec.symbols[index]] = (uint8_t)length;
-            table->code[spec.symbols[index]] = (uint16_t)code;
+        for (int i = 0; i < source.counts[length - 1]; i++, code++, index++) {
+            table->length[source.symbols[index]] = (uint8_t)length;
+            table->code[source.symbols[index]] = (uint16_t)code;
         }
         code <<= 1;
     }
@@ -178,8 +178,8 @@ bool encodePtxAt(const unsigned char* rgba, int width, int height, bool withAlph
         return false;
     HuffmanCode dcCodes[2], acCodes[2];
     for (int i = 0; i < 2; i++) {
-        buildCode(&dcCodes[i], ptxDcSpecs[i]);
-        buildCode(&acCodes[i], ptxAcSpecs[i]);
+        buildCode(&dcCodes[i], ptxDcTables[i]);
+        buildCode(&acCodes[i], ptxAcTables[i]);
     }
     int quantizer[64];
     ptxBuildQuantizer(quality, quantizer);

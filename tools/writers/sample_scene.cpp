@@ -17,18 +17,18 @@ static const float steel[4] = {0.85f, 0.88f, 0.95f, 1.0f};
 static const float ground[4] = {0.30f, 0.36f, 0.28f, 1.0f};
 static const float clear[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-static SceneMeshSpec box(int32_t id, float x0, float y0, float z0, float x1, float y1, float z1, const float rgba[4],
+static SceneMeshSource box(int32_t id, float x0, float y0, float z0, float x1, float y1, float z1, const float rgba[4],
                          int32_t texture)
 {
     const float low[3] = {x0, y0, z0}, high[3] = {x1, y1, z1};
-    SceneMeshSpec mesh = makeSceneBoxMesh(id, low, high, rgba);
+    SceneMeshSource mesh = makeSceneBoxMesh(id, low, high, rgba);
     mesh.textureId = texture;
     return mesh;
 }
 
-static SceneMeshSpec quad(int32_t id, float x0, float y0, float x1, float y1, float z, int32_t flags, int32_t texture)
+static SceneMeshSource quad(int32_t id, float x0, float y0, float x1, float y1, float z, int32_t flags, int32_t texture)
 {
-    SceneMeshSpec mesh = makeSceneQuadMesh(id, x0, y0, x1, y1, clear);
+    SceneMeshSource mesh = makeSceneQuadMesh(id, x0, y0, x1, y1, clear);
     for (size_t i = 2; i < mesh.positions.size(); i += 3)
         mesh.positions[i] = z;
     mesh.faceFlags = flags;
@@ -36,7 +36,7 @@ static SceneMeshSpec quad(int32_t id, float x0, float y0, float x1, float y1, fl
     return mesh;
 }
 
-static void addMeshes(SceneFileSpec& scene)
+static void addMeshes(SceneFileSource& scene)
 {
     scene.meshes = {
         box(TORSO, -40, 80, -25, 40, 150, 25, steel, MACHINE_TEXTURE),
@@ -51,13 +51,13 @@ static void addMeshes(SceneFileSpec& scene)
         quad(GLOW, -30, 85, 30, 145, -27.0f, 68, GLOW_TEXTURE),
         box(GROUND, -500, -2, -500, 500, 0, 500, ground, -1),
     };
-    for (const SceneMeshSpec& mesh : scene.meshes)
+    for (const SceneMeshSource& mesh : scene.meshes)
         scene.nodes.push_back({mesh.id, 1, mesh.id});
 }
 
-static SceneObjectSpec object(int32_t kind, int32_t id, float x, float y, float z)
+static SceneObjectSource object(int32_t kind, int32_t id, float x, float y, float z)
 {
-    SceneObjectSpec o;
+    SceneObjectSource o;
     o.kind = kind;
     o.id = id;
     o.basePosition[0] = x;
@@ -67,9 +67,9 @@ static SceneObjectSpec object(int32_t kind, int32_t id, float x, float y, float 
 }
 
 // Once around the machine, rising a little, one key every 10 frames.
-static SceneObjectSpec flyingCamera()
+static SceneObjectSource flyingCamera()
 {
-    SceneObjectSpec camera = object(3, 0, 0, 180, 420);
+    SceneObjectSource camera = object(3, 0, 0, 180, 420);
     for (int frame = 0; frame <= 100; frame += 10) {
         float angle = (float)frame / 100.0f * 2.0f * (float)M_PI;
         float radius = 420.0f - 60.0f * sinf(angle * 0.5f);
@@ -84,24 +84,24 @@ static SceneObjectSpec flyingCamera()
     return camera;
 }
 
-static void addTrack(SceneFileSpec& scene)
+static void addTrack(SceneFileSource& scene)
 {
-    SceneTrackSpec track;
+    SceneTrackSource track;
     track.lastFrame = 100;
-    SceneObjectSpec torso = object(1, TORSO, 0, 0, 0);
+    SceneObjectSource torso = object(1, TORSO, 0, 0, 0);
     for (int frame = 0; frame <= 100; frame += 25)
         torso.positionKeys.push_back({frame, 0, frame % 50 ? 4.0f : 0.0f, 0});
-    SceneObjectSpec head = object(1, HEAD, 0, 150, 0);
+    SceneObjectSource head = object(1, HEAD, 0, 150, 0);
     head.parent = 2;
     // Each key turns on from the one before: look left, right, then ahead.
     head.rotationKeys = {{0, 0.0f, 0, 1, 0}, {30, 0.7f, 0, 1, 0}, {70, -1.4f, 0, 1, 0}, {100, 0.7f, 0, 1, 0}};
-    SceneObjectSpec visor = object(1, VISOR, 0, 0, 0);
+    SceneObjectSource visor = object(1, VISOR, 0, 0, 0);
     visor.parent = 3;
     track.objects = {flyingCamera(), object(0, 0, 0, 110, 0), torso, head, visor,
                      object(5, 1, 220, 320, 260), object(6, 2, -260, 360, 200), object(0, 0, 0, 90, 0)};
     scene.tracks.push_back(track);
 
-    SceneLightSpec key, spot;
+    SceneLightSource key, spot;
     key.id = 1;
     key.colour[0] = 0.95f;
     key.colour[1] = 0.90f;
@@ -115,9 +115,9 @@ static void addTrack(SceneFileSpec& scene)
     scene.lights = {key, spot};
 }
 
-SceneFileSpec makeSampleScene()
+SceneFileSource makeSampleScene()
 {
-    SceneFileSpec scene;
+    SceneFileSource scene;
     scene.textures = {{MACHINE_TEXTURE, "machine.bmp"}, {VISOR_TEXTURE, "visor.bmp"}, {GLOW_TEXTURE, "glow.bmp"}};
     addMeshes(scene);
     addTrack(scene);

@@ -10,5 +10,5 @@
 // directory "Scene", its textures "machine.bmp", "visor.bmp" with
 // "visor_alpha.bmp", "glow.bmp" and the cue "intro.wav". A zone plays it by
 // the name "Intro".
-SceneFileSpec makeSampleScene();
+SceneFileSource makeSampleScene();
 bool writeSampleScene();

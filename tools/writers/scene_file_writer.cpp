@@ -9,10 +9,10 @@ static void floatsTo(ByteWriter& out, const std::vector<float>& values, size_t c
         out.f32(i < values.size() ? values[i] : 0.0f);
 }
 
-static void writeTextures(ByteWriter& out, const SceneFileSpec& scene)
+static void writeTextures(ByteWriter& out, const SceneFileSource& scene)
 {
     out.i32((int32_t)scene.textures.size());
-    for (const SceneTextureSpec& t : scene.textures) {
+    for (const SceneTextureSource& t : scene.textures) {
         out.i32(t.id);
         out.i32(0);
         out.text(t.name.c_str(), 264);
@@ -20,17 +20,17 @@ static void writeTextures(ByteWriter& out, const SceneFileSpec& scene)
     }
 }
 
-static void writeMeshes(ByteWriter& out, const SceneFileSpec& scene)
+static void writeMeshes(ByteWriter& out, const SceneFileSource& scene)
 {
     out.i32((int32_t)scene.meshes.size());
-    for (const SceneMeshSpec& m : scene.meshes) {
+    for (const SceneMeshSource& m : scene.meshes) {
         out.zeros(60);
         out.i32(m.id);
         out.zeros(4);
         out.i32(m.partCount);
         out.zeros(136 - 72);
     }
-    for (const SceneMeshSpec& m : scene.meshes) {
+    for (const SceneMeshSource& m : scene.meshes) {
         out.i32((int32_t)(m.positions.size() / 3));
         out.i32(m.components);
         out.zeros(32);
@@ -38,7 +38,7 @@ static void writeMeshes(ByteWriter& out, const SceneFileSpec& scene)
         out.zeros(20);
         out.i32(m.faceFlags);
     }
-    for (const SceneMeshSpec& m : scene.meshes) {
+    for (const SceneMeshSource& m : scene.meshes) {
         size_t vertices = m.positions.size() / 3, faces = m.faces.size() / 3;
         floatsTo(out, m.positions, vertices * 3);
         floatsTo(out, m.normals, vertices * 3);
@@ -50,10 +50,10 @@ static void writeMeshes(ByteWriter& out, const SceneFileSpec& scene)
     }
 }
 
-static void writeNodes(ByteWriter& out, const SceneFileSpec& scene)
+static void writeNodes(ByteWriter& out, const SceneFileSource& scene)
 {
     out.i32((int32_t)scene.nodes.size());
-    for (const SceneNodeSpec& n : scene.nodes) {
+    for (const SceneNodeSource& n : scene.nodes) {
         out.i32(n.id);
         out.i32(n.visible);
         out.zeros(28);
@@ -61,14 +61,14 @@ static void writeNodes(ByteWriter& out, const SceneFileSpec& scene)
             out.f32(i % 5 == 0 ? 1.0f : 0.0f);
         out.zeros(176 - 100);
     }
-    for (const SceneNodeSpec& n : scene.nodes)
+    for (const SceneNodeSource& n : scene.nodes)
         out.i32(n.meshId);
 }
 
-static void writeLights(ByteWriter& out, const SceneFileSpec& scene)
+static void writeLights(ByteWriter& out, const SceneFileSource& scene)
 {
     out.i32((int32_t)scene.lights.size());
-    for (const SceneLightSpec& l : scene.lights) {
+    for (const SceneLightSource& l : scene.lights) {
         out.i32(l.kind);
         out.i32(l.id);
         for (float v : l.position)
@@ -90,17 +90,17 @@ static void writeVector(ByteWriter& out, const float v[3])
     out.f32(v[2]);
 }
 
-static void writeTracks(ByteWriter& out, const SceneFileSpec& scene, SceneFileLayout* layout)
+static void writeTracks(ByteWriter& out, const SceneFileSource& scene, SceneFileLayout* layout)
 {
     out.i32((int32_t)scene.tracks.size());
     out.zeros(scene.tracks.size() * 36);
-    for (const SceneTrackSpec& t : scene.tracks) {
+    for (const SceneTrackSource& t : scene.tracks) {
         out.i32((int32_t)t.objects.size());
         out.i32(t.lastFrame);
         out.zeros(8);
     }
-    for (const SceneTrackSpec& t : scene.tracks) {
-        for (const SceneObjectSpec& o : t.objects) {
+    for (const SceneTrackSource& t : scene.tracks) {
+        for (const SceneObjectSource& o : t.objects) {
             out.i32(o.parent);
             out.zeros(4);
             out.i32((int32_t)o.positionKeys.size());
@@ -109,16 +109,16 @@ static void writeTracks(ByteWriter& out, const SceneFileSpec& scene, SceneFileLa
             out.zeros(12);
         }
     }
-    for (const SceneTrackSpec& t : scene.tracks) {
-        for (const SceneObjectSpec& o : t.objects) {
-            for (const ScenePositionKeySpec& k : o.positionKeys) {
+    for (const SceneTrackSource& t : scene.tracks) {
+        for (const SceneObjectSource& o : t.objects) {
+            for (const ScenePositionKeySource& k : o.positionKeys) {
                 out.i32(k.frame);
                 out.zeros(4);
                 out.f32(k.x);
                 out.f32(k.y);
                 out.f32(k.z);
             }
-            for (const SceneRotationKeySpec& k : o.rotationKeys) {
+            for (const SceneRotationKeySource& k : o.rotationKeys) {
                 out.i32(k.frame);
                 out.zeros(4);
                 out.f32(k.angle);
@@ -130,24 +130,24 @@ static void writeTracks(ByteWriter& out, const SceneFileSpec& scene, SceneFileLa
         }
     }
     layout->trackObjects = out.size();
-    for (const SceneTrackSpec& t : scene.tracks) {
-        for (const SceneObjectSpec& o : t.objects)
+    for (const SceneTrackSource& t : scene.tracks) {
+        for (const SceneObjectSource& o : t.objects)
             out.i32(o.kind);
-        for (const SceneObjectSpec& o : t.objects)
+        for (const SceneObjectSource& o : t.objects)
             writeVector(out, o.basePosition);
-        for (const SceneObjectSpec& o : t.objects)
+        for (const SceneObjectSource& o : t.objects)
             writeVector(out, o.startPosition);
-        for (const SceneObjectSpec& o : t.objects) {
+        for (const SceneObjectSource& o : t.objects) {
             writeVector(out, o.baseRotation);
             out.f32(o.baseRotation[3]);
         }
-        for (const SceneObjectSpec& o : t.objects)
+        for (const SceneObjectSource& o : t.objects)
             if (o.kind >= 0 && o.kind <= 7)
                 out.i32(o.id);
     }
 }
 
-static void writeSettings(ByteWriter& out, const SceneFileSpec& scene)
+static void writeSettings(ByteWriter& out, const SceneFileSource& scene)
 {
     out.f32(scene.frameCount);
     out.i32(scene.frameTime);
@@ -158,10 +158,10 @@ static void writeSettings(ByteWriter& out, const SceneFileSpec& scene)
     out.zeros(4 + 12 + 4);
 }
 
-static void writeCaptions(ByteWriter& out, const SceneFileSpec& scene)
+static void writeCaptions(ByteWriter& out, const SceneFileSource& scene)
 {
     out.i32((int32_t)scene.captions.size());
-    for (const SceneCaptionSpec& c : scene.captions) {
+    for (const SceneCaptionSource& c : scene.captions) {
         out.f32(c.startFrame);
         out.f32(c.endFrame);
         out.text(c.line1.c_str(), 256);
@@ -170,10 +170,10 @@ static void writeCaptions(ByteWriter& out, const SceneFileSpec& scene)
     }
 }
 
-static void writeSoundCues(ByteWriter& out, const SceneFileSpec& scene)
+static void writeSoundCues(ByteWriter& out, const SceneFileSource& scene)
 {
     out.i32((int32_t)scene.soundCues.size());
-    for (const SceneSoundCueSpec& c : scene.soundCues) {
+    for (const SceneSoundCueSource& c : scene.soundCues) {
         out.f32(c.startFrame);
         out.f32(c.endFrame);
         out.text(c.wave.c_str(), 256);
@@ -181,7 +181,7 @@ static void writeSoundCues(ByteWriter& out, const SceneFileSpec& scene)
     }
 }
 
-std::vector<uint8_t> encodeSceneFile(const SceneFileSpec& scene, SceneFileLayout* layout)
+std::vector<uint8_t> encodeSceneFile(const SceneFileSource& scene, SceneFileLayout* layout)
 {
     SceneFileLayout local;
     if (!layout)
@@ -193,7 +193,7 @@ std::vector<uint8_t> encodeSceneFile(const SceneFileSpec& scene, SceneFileLayout
     layout->meshes = out.size();
     writeMeshes(out, scene);
     layout->meshTextures = out.size();
-    for (const SceneMeshSpec& m : scene.meshes)
+    for (const SceneMeshSource& m : scene.meshes)
         out.i32(m.textureId);
     layout->nodes = out.size();
     writeNodes(out, scene);
@@ -210,13 +210,13 @@ std::vector<uint8_t> encodeSceneFile(const SceneFileSpec& scene, SceneFileLayout
     return out.data;
 }
 
-bool writeSceneFile(const std::string& name, const SceneFileSpec& scene)
+bool writeSceneFile(const std::string& name, const SceneFileSource& scene)
 {
     std::vector<uint8_t> bytes = encodeSceneFile(scene);
     return writeDataFile(name, bytes.data(), bytes.size());
 }
 
-static void addVertex(SceneMeshSpec& m, const float p[3], const float n[3], float u, float v, const float rgba[4])
+static void addVertex(SceneMeshSource& m, const float p[3], const float n[3], float u, float v, const float rgba[4])
 {
     m.positions.insert(m.positions.end(), p, p + 3);
     m.normals.insert(m.normals.end(), n, n + 3);
@@ -226,7 +226,7 @@ static void addVertex(SceneMeshSpec& m, const float p[3], const float n[3], floa
 }
 
 // Four corners counter-clockwise seen from outside: two faces.
-static void addSide(SceneMeshSpec& m, const float corners[4][3], const float normal[3], const float rgba[4])
+static void addSide(SceneMeshSource& m, const float corners[4][3], const float normal[3], const float rgba[4])
 {
     static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     int32_t first = (int32_t)(m.positions.size() / 3);
@@ -236,9 +236,9 @@ static void addSide(SceneMeshSpec& m, const float corners[4][3], const float nor
     m.faces.insert(m.faces.end(), faces, faces + 6);
 }
 
-SceneMeshSpec makeSceneBoxMesh(int32_t id, const float low[3], const float high[3], const float rgba[4])
+SceneMeshSource makeSceneBoxMesh(int32_t id, const float low[3], const float high[3], const float rgba[4])
 {
-    SceneMeshSpec m;
+    SceneMeshSource m;
     m.id = id;
     const float x0 = low[0], y0 = low[1], z0 = low[2], x1 = high[0], y1 = high[1], z1 = high[2];
     const float sides[6][4][3] = {
@@ -255,9 +255,9 @@ SceneMeshSpec makeSceneBoxMesh(int32_t id, const float low[3], const float high[
     return m;
 }
 
-SceneMeshSpec makeSceneQuadMesh(int32_t id, float x0, float y0, float x1, float y1, const float rgba[4])
+SceneMeshSource makeSceneQuadMesh(int32_t id, float x0, float y0, float x1, float y1, const float rgba[4])
 {
-    SceneMeshSpec m;
+    SceneMeshSource m;
     m.id = id;
     const float corners[4][3] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     const float normal[3] = {0, 0, 1};

@@ -10,12 +10,12 @@
 // Pointer slots of the records are written as 0. The writer writes what it
 // is given, so tests can also make damaged files with it.
 
-struct SceneTextureSpec {
+struct SceneTextureSource {
     int32_t id;
     std::string name; // BMP relative to the scene directory
 };
 
-struct SceneMeshSpec {
+struct SceneMeshSource {
     int32_t id = 0;
     int32_t partCount = 1;
     int32_t components = 7; // texture coordinates, normals, colours
@@ -27,13 +27,13 @@ struct SceneMeshSpec {
     std::vector<int32_t> faces; // 3 indices per face, counter-clockwise
 };
 
-struct SceneNodeSpec {
+struct SceneNodeSource {
     int32_t id = 0;
     int32_t visible = 1;
     int32_t meshId = 0;
 };
 
-struct SceneLightSpec {
+struct SceneLightSource {
     int32_t kind = 0; // 2 spot
     int32_t id = 0;
     float position[3] = {0, 0, 0};
@@ -42,57 +42,57 @@ struct SceneLightSpec {
     float direction[3] = {0, 0, -1};
 };
 
-struct ScenePositionKeySpec {
+struct ScenePositionKeySource {
     int32_t frame;
     float x, y, z;
 };
 
-struct SceneRotationKeySpec {
+struct SceneRotationKeySource {
     int32_t frame;
     float angle; // radians, relative to the key before
     float x, y, z;
 };
 
-struct SceneObjectSpec {
+struct SceneObjectSource {
     int32_t kind = 0; // 1 node, 2 camera, 3 aimed camera, 5 light, 6 spot
     int32_t id = 0; // written for kinds 0 to 7 only
     int32_t parent = -1;
     float basePosition[3] = {0, 0, 0};
     float startPosition[3] = {0, 0, 0};
     float baseRotation[4] = {0, 0, 1, 0}; // direction x, y, z, angle
-    std::vector<ScenePositionKeySpec> positionKeys;
-    std::vector<SceneRotationKeySpec> rotationKeys;
+    std::vector<ScenePositionKeySource> positionKeys;
+    std::vector<SceneRotationKeySource> rotationKeys;
     int32_t thirdKeyCount = 0;
 };
 
-struct SceneTrackSpec {
+struct SceneTrackSource {
     int32_t lastFrame = 0;
-    std::vector<SceneObjectSpec> objects;
+    std::vector<SceneObjectSource> objects;
 };
 
-struct SceneCaptionSpec {
+struct SceneCaptionSource {
     float startFrame, endFrame;
     std::string line1, line2;
 };
 
-struct SceneSoundCueSpec {
+struct SceneSoundCueSource {
     float startFrame, endFrame;
     std::string wave; // relative to the scene directory
 };
 
-struct SceneFileSpec {
-    std::vector<SceneTextureSpec> textures;
-    std::vector<SceneMeshSpec> meshes;
-    std::vector<SceneNodeSpec> nodes;
-    std::vector<SceneLightSpec> lights;
-    std::vector<SceneTrackSpec> tracks;
+struct SceneFileSource {
+    std::vector<SceneTextureSource> textures;
+    std::vector<SceneMeshSource> meshes;
+    std::vector<SceneNodeSource> nodes;
+    std::vector<SceneLightSource> lights;
+    std::vector<SceneTrackSource> tracks;
     float frameCount = 100.0f;
     int32_t frameTime = 40; // milliseconds
     float colours[12] = {}; // [0..2] the emission of the lit mode
     int32_t lighting = 0;
     float fieldOfView = 45.0f;
-    std::vector<SceneCaptionSpec> captions;
-    std::vector<SceneSoundCueSpec> soundCues;
+    std::vector<SceneCaptionSource> captions;
+    std::vector<SceneSoundCueSource> soundCues;
 };
 
 // Offsets of the sections in the image: where each count (the settings:
@@ -101,10 +101,10 @@ struct SceneFileLayout {
     size_t textures, meshes, meshTextures, nodes, lights, tracks, trackObjects, settings, captions, soundCues;
 };
 
-std::vector<uint8_t> encodeSceneFile(const SceneFileSpec& scene, SceneFileLayout* layout = nullptr);
-bool writeSceneFile(const std::string& name, const SceneFileSpec& scene);
+std::vector<uint8_t> encodeSceneFile(const SceneFileSource& scene, SceneFileLayout* layout = nullptr);
+bool writeSceneFile(const std::string& name, const SceneFileSource& scene);
 
 // Meshes with one colour and per-face normals: an axis-aligned box (12 faces)
 // and a quad in the plane z = 0 facing +z (2 faces).
-SceneMeshSpec makeSceneBoxMesh(int32_t id, const float low[3], const float high[3], const float rgba[4]);
-SceneMeshSpec makeSceneQuadMesh(int32_t id, float x0, float y0, float x1, float y1, const float rgba[4]);
+SceneMeshSource makeSceneBoxMesh(int32_t id, const float low[3], const float high[3], const float rgba[4]);
+SceneMeshSource makeSceneQuadMesh(int32_t id, float x0, float y0, float x1, float y1, const float rgba[4]);
