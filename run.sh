@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEMO_TESTS=OFF
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEMO_TESTS=OFF -DVEMO_BENCH=OFF
 cmake --build build/release
-build/release/vemo-data build data
+build/release/tools/vemo-data build data
 cd data
 exec ../build/release/vemo

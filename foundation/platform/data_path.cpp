@@ -93,11 +93,6 @@ bool makeDataFolder(const char* name)
     return mkdir(path.c_str(), 0755) == 0 || pathExists(path);
 }
 
-bool renameDataFile(const char* from, const char* to)
-{
-    return from && to && rename(resolveDataPath(from).c_str(), resolveDataPath(to).c_str()) == 0;
-}
-
 std::vector<std::string> listDataFolder(const char* folder)
 {
     std::vector<std::string> names;

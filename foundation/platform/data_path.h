@@ -15,7 +15,6 @@ FILE* openDataFile(const char* name, const char* mode);
 bool dataFileExists(const char* name);
 bool removeDataFile(const char* name);
 bool makeDataFolder(const char* name);
-bool renameDataFile(const char* from, const char* to);
 
 // File names (not paths) inside a folder, sorted; an empty list when the
 // folder is missing.

@@ -41,11 +41,6 @@ bool initPlatform()
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
 }
 
-void shutdownPlatform()
-{
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-}
-
 bool displayIsHeadless()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -76,11 +71,6 @@ void destroyMainWindow()
         SDL_DestroyWindow(window);
     window = nullptr;
     windowCreated = false;
-}
-
-bool mainWindowExists()
-{
-    return windowCreated;
 }
 
 bool choosePixelFormat(const PixelFormatRequest* request)

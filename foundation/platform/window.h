@@ -26,14 +26,12 @@ enum {
 };
 
 bool initPlatform();     // SDL video and events; false without a video driver
-void shutdownPlatform();
 void keepGLDriverLoaded();
 
 // Creates the window and sends WM_CREATE to the window procedure; fails when
 // the procedure answers -1.
 bool createMainWindow(const char* title, int width, int height);
 void destroyMainWindow(); // sends WM_DESTROY, then closes the window
-bool mainWindowExists();
 
 bool choosePixelFormat(const PixelFormatRequest* request);
 bool setPixelFormat(const PixelFormatRequest* request);
