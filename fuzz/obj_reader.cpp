@@ -4,15 +4,10 @@
 
 static void readShape(const uint8_t* data, size_t size, void* buffer, int bufferSize)
 {
-    FILE* file = fmemopen((void*)data, size, "rb");
-    if (!file)
-        return;
-    Shape shape;
-    try {
+    readFuzzBytes(data, size, [&](FILE* file) {
+        Shape shape;
         shape.loadObjFormatFrom(file, buffer, bufferSize);
-    } catch (const FuzzTerminated&) {
-    }
-    fclose(file);
+    });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -6,11 +6,8 @@
 
 static void readSkeleton(const uint8_t* data, size_t size, bool ase, void* buffer, int bufferSize)
 {
-    FILE* file = fmemopen((void*)data, size, "rb");
-    if (!file)
-        return;
-    Skeleton skeleton;
-    try {
+    readFuzzBytes(data, size, [&](FILE* file) {
+        Skeleton skeleton;
         if (ase)
             skeleton.loadAseFormatFrom(file, buffer, bufferSize);
         else
@@ -18,9 +15,7 @@ static void readSkeleton(const uint8_t* data, size_t size, bool ase, void* buffe
         Matrix4 m;
         for (int i = 0; i < skeleton.nodeCount; i++)
             skeleton.getNodeMatrixBy(m, i, 0.37f);
-    } catch (const FuzzTerminated&) {
-    }
-    fclose(file);
+    });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

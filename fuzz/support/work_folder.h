@@ -64,6 +64,20 @@ inline void enterFuzzWorkFolder()
     entered = true;
 }
 
+// Runs a reader over the bytes as an open file; a fatal report ends only
+// the reader.
+template <typename Reader> void readFuzzBytes(const uint8_t* data, size_t size, Reader read)
+{
+    FILE* file = fmemopen((void*)data, size, "rb");
+    if (!file)
+        return;
+    try {
+        read(file);
+    } catch (const FuzzTerminated&) {
+    }
+    fclose(file);
+}
+
 inline void writeFuzzFile(const char* name, const uint8_t* data, size_t size)
 {
     FILE* file = fopen(name, "wb");

@@ -1,6 +1,7 @@
 #include "foundation/math/matrix_stack.h"
 #include "foundation/model/skeleton.h"
 #include "tests/models/fatal_report.h"
+#include "tests/models/skeleton_keys.h"
 #include "tools/writers/skeleton_writer.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,6 @@ static void expectMatrixNear(const Matrix4& expected, const Matrix4& actual, flo
 {
     for (int i = 0; i < 16; i++)
         EXPECT_NEAR(expected[i], actual[i], tolerance) << "element " << i;
-}
-
-static PositionKey positionKey(int time, Vec3 position)
-{
-    PositionKey key = {};
-    key.time = time;
-    key.position = position;
-    return key;
-}
-
-static RotationKey rotationKey(int time, Rotation rotation)
-{
-    RotationKey key = {};
-    key.time = time;
-    key.rotation = rotation;
-    return key;
 }
 
 static SkeletonSourceNode sourceNode(const char* name, int parent, Vec3 position, Rotation rotation)

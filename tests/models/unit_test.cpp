@@ -5,6 +5,7 @@
 #include "foundation/render/light.h"
 #include "foundation/render/view_volume.h"
 #include "tests/models/fatal_report.h"
+#include "tests/models/skeleton_keys.h"
 #include "tools/writers/shape_writer.h"
 #include "tools/writers/skeleton_writer.h"
 
@@ -26,22 +27,6 @@ static std::vector<unsigned char> shapeBytes(int n)
     }
     std::vector<uint8_t> bytes = encodeShp({{e}});
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
-}
-
-static PositionKey positionKey(int time, Vec3 position)
-{
-    PositionKey key = {};
-    key.time = time;
-    key.position = position;
-    return key;
-}
-
-static RotationKey rotationKey(int time, Rotation rotation)
-{
-    RotationKey key = {};
-    key.time = time;
-    key.rotation = rotation;
-    return key;
 }
 
 // Two nodes, the second a child of the first, moving over 3300 ms.
