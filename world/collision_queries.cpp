@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 static const float EPSILON = 1e-8f;
+static const float MAX_STEPS = 1e6f;
 
 static float axisOf(const Vec3& v, int axis)
 {
@@ -16,10 +18,12 @@ struct CellGrid {
     float size[3];
     int count[3];
 
+    // Held within the grid before it becomes an integer: positions come
+    // from peers too, and may be far outside or not finite.
     int indexOf(const Vec3& p, int axis) const
     {
-        int i = (int)((axisOf(p, axis) - axisOf(origin, axis)) / size[axis]);
-        return std::clamp(i, 0, count[axis] - 1);
+        float i = (axisOf(p, axis) - axisOf(origin, axis)) / size[axis];
+        return (int)fminf(fmaxf(i, 0.0f), (float)(count[axis] - 1));
     }
     float boundaryOf(int axis, int i) const { return axisOf(origin, axis) + i * size[axis]; }
 };
@@ -186,9 +190,12 @@ int CollisionVolume::moveSphereBy(float radius, const Vec3& start, const Vec3& m
 {
     float length = move.length();
     Vec3 direction = length > 0 ? move * (1.0f / length) : zeroVectorA;
-    // A step of no length would never get anywhere: the move is one step.
-    int fullSteps = step > EPSILON ? (int)(length / step) : 0;
-    float stepLength = step > EPSILON ? step : 0;
+    // A step of no length would never get anywhere, and a move that is not
+    // finite has no count of steps: either is taken as one step.
+    float steps = step > EPSILON ? length / step : 0;
+    bool counted = steps < MAX_STEPS;
+    int fullSteps = counted ? (int)steps : 0;
+    float stepLength = counted ? step : 0;
     for (int k = 0; k <= fullSteps; k++) {
         Vec3 from = start + direction * (k * stepLength);
         Vec3 part = direction * (k < fullSteps ? stepLength : length - fullSteps * stepLength);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -435,4 +436,28 @@ TEST(CollisionVolume, ShapeTrianglesByGroupModeWithTheirIds)
     for (const CollisionNode* node = unit->nodes.get(); node; node = node->next.get())
         nodes++;
     EXPECT_EQ(nodes, 6);
+}
+
+// Positions of remote machines come from the network: values far outside
+// the grid or not finite find nothing and end.
+TEST(CollisionVolume, QueriesOfPositionsOutsideReasonFindNothing)
+{
+    TestVolume volume;
+    volume.setBy(cubeMin, cubeMax, 2, 2, 2, 500, 16, 3);
+    addRoomBy(volume, {1000, 1000, 1000}, {19000, 19000, 19000});
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        const char* what;
+        Vec3 start, move;
+    } cases[] = {
+        {"start not a number", {nan, 5000, 5000}, {100, 0, 0}},
+        {"move not a number", {5000, 5000, 5000}, {nan, 0, 0}},
+        {"endless move", {5000, 5000, 5000}, {inf, 0, 0}},
+        {"far away", {3e9f, -3e9f, 3e9f}, {1e9f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vec3 end, slide, hit;
+        EXPECT_EQ(volume.moveSphereBy(500, c.start, c.move, 500, 0, &end, &slide, nullptr, nullptr, 0), 0) << c.what;
+        EXPECT_EQ(volume.intersectLineBy(c.start, c.start + c.move, &hit, nullptr, 0), nullptr) << c.what;
+    }
 }
