@@ -1,5 +1,6 @@
 #include "tests/models/fatal_report.h"
 #include "tests/world/collision_fixtures.h"
+#include "world/collision_ground.h"
 #include "world/collision_volume.h"
 
 #include <gtest/gtest.h>
@@ -203,11 +204,18 @@ TEST(CollisionVolume, StepEndingOutsideTheGrownBoxFindsNothing)
     }
 }
 
-TEST(CollisionVolume, SphereRestingOnAFlatFloorSlidesAlongIt)
+// A flat floor layer of 4,000-unit cells at y = 0; the sphere stays clear
+// of the edges between its triangles.
+TEST(CollisionVolume, SphereRestingOnAFlatLayerSlidesAlongIt)
 {
     TestVolume volume;
     volume.setBy(cubeMin, cubeMax, 1, 1, 1, 500, 16, 3);
-    addQuadBy(volume, {0, 0, 0}, {0, 0, 20000}, {20000, 0, 20000}, {20000, 0, 0});
+    std::vector<Vec3> vertices;
+    for (int r = 0; r <= 5; r++)
+        for (int c = 0; c <= 5; c++)
+            vertices.push_back({4000.0f * c, 0, 4000.0f * r});
+    for (int row = 0; row < 5; row++)
+        addLayerRowPlanesBy(&volume, COLLISION_LAYER_FLOOR, vertices.data(), 5, row);
     const Vec3 up = {0, 1, 0};
     struct Case {
         const char* what;
@@ -215,11 +223,11 @@ TEST(CollisionVolume, SphereRestingOnAFlatFloorSlidesAlongIt)
         const Vec3* direction;
         Vec3 to;
     } cases[] = {
-        {"walking with gravity", {5000, 500, 5000}, {300, -50, 0}, nullptr, {5300, 500, 5000}},
+        {"walking with gravity", {5000, 500, 5500}, {300, -50, 0}, nullptr, {5300, 500, 5500}},
         // The first step that touches ends the query.
-        {"a long walk stops after its first step", {5000, 500, 5000}, {1800, -100, 0}, nullptr, {5499.23f, 500, 5000}},
-        {"pressed into the floor", {5000, 400, 5000}, {0, 0, 0}, nullptr, {5000, 500, 5000}},
-        {"no slide square to up on a floor", {5000, 500, 8000}, {0, -50, 300}, &up, {5000, 500, 8000}},
+        {"a long walk stops after its first step", {5000, 500, 5500}, {1800, -100, 0}, nullptr, {5499.23f, 500, 5500}},
+        {"pressed into the floor", {5000, 400, 5500}, {0, 0, 0}, nullptr, {5000, 500, 5500}},
+        {"no slide square to up on a floor", {5000, 500, 5500}, {0, -50, 300}, &up, {5000, 500, 5500}},
     };
     for (const Case& c : cases) {
         Vec3 end, slide;
