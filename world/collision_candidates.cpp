@@ -49,8 +49,8 @@ bool crossesShapeBoxBy(const Matrix4& inverseMotion, const Vec3& boxMin, const V
     if (sidesOf(a, boxMin, boxMax) & sidesOf(b, boxMin, boxMax))
         return false;
     float t0 = 0, t1 = 1;
-    return clipToSlabBy(a.x, b.x, boxMin.x, boxMax.x, &t0, &t1) && clipToSlabBy(a.y, b.y, boxMin.y, boxMax.y, &t0, &t1) &&
-           clipToSlabBy(a.z, b.z, boxMin.z, boxMax.z, &t0, &t1);
+    return clipToSlabBy(a.x, b.x, boxMin.x, boxMax.x, &t0, &t1) &&
+           clipToSlabBy(a.y, b.y, boxMin.y, boxMax.y, &t0, &t1) && clipToSlabBy(a.z, b.z, boxMin.z, boxMax.z, &t0, &t1);
 }
 
 int appendCandidateBy(CollisionCandidate* list, int count, int capacity, const CollisionUnit* unit,

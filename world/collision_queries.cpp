@@ -1,3 +1,4 @@
+#include "world/collision_grid.h"
 #include "world/collision_volume.h"
 
 #include <algorithm>
@@ -6,27 +7,6 @@
 
 static const float EPSILON = 1e-8f;
 static const float MAX_STEPS = 1e6f;
-
-static float axisOf(const Vec3& v, int axis)
-{
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
-// A grid of cells over a box (axes 0 x, 1 y, 2 z), walked by a segment.
-struct CellGrid {
-    Vec3 origin;
-    float size[3];
-    int count[3];
-
-    // Held within the grid before it becomes an integer: positions come
-    // from peers too, and may be far outside or not finite.
-    int indexOf(const Vec3& p, int axis) const
-    {
-        float i = (axisOf(p, axis) - axisOf(origin, axis)) / size[axis];
-        return (int)fminf(fmaxf(i, 0.0f), (float)(count[axis] - 1));
-    }
-    float boundaryOf(int axis, int i) const { return axisOf(origin, axis) + i * size[axis]; }
-};
 
 // The point of the line from a to b where the coordinate `axis` is value.
 static Vec3 pointAtBy(const Vec3& a, const Vec3& b, int axis, float value)
@@ -157,7 +137,7 @@ const CollisionBlock* CollisionVolume::rootBlockOf(int cellY, int cellZ, int cel
 
 const CollisionBlock* CollisionVolume::leafAt(const Vec3& p) const
 {
-    CellGrid grid = {worldMin, {cellSizeX, cellSizeY, cellSizeZ}, {cellsX, cellsY, cellsZ}};
+    CellGrid grid = cellGridOf(*this);
     const CollisionBlock* block = rootBlockOf(grid.indexOf(p, 1), grid.indexOf(p, 2), grid.indexOf(p, 0));
     while (block && block->split) {
         Vec3 mid = (block->boxMin + block->boxMax) * 0.5f;
@@ -280,7 +260,7 @@ CollisionPlane* CollisionVolume::intersectLineBy(const Vec3& from, const Vec3& t
 {
     if (cellCount < 1)
         return nullptr;
-    CellGrid grid = {worldMin, {cellSizeX, cellSizeY, cellSizeZ}, {cellsX, cellsY, cellsZ}};
+    CellGrid grid = cellGridOf(*this);
     auto visit = [&](const int cell[3], const Vec3& a, const Vec3& b) {
         return CollisionBlock::intersectLineBy(rootBlockOf(cell[1], cell[2], cell[0]), pieceOf(from, to, a, b), hit,
                                                candidates, candidateCount);

@@ -3,8 +3,8 @@
 #include "foundation/model/data_memory.h"
 #include "foundation/model/shape.h"
 #include "foundation/platform/error_reporter.h"
+#include "world/collision_grid.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -142,10 +142,10 @@ void CollisionVolume::setBy(const Vec3& boxMin, const Vec3& boxMax, int countZ, 
 
 void CollisionVolume::reportPoolOutBy(const char* what)
 {
-    collisionVolumeErrorReporter.reportTerminationBy("not enoush free %s\nplane:%d/%d\nnode:%d/%d\nunit:%d/%d\nblock:%d/%d",
-                                                     what, planePool.used, planePool.capacity, nodePool.used,
-                                                     nodePool.capacity, unitPool.used, unitPool.capacity,
-                                                     blockPool.used, blockPool.capacity);
+    collisionVolumeErrorReporter.reportTerminationBy(
+        "not enoush free %s\nplane:%d/%d\nnode:%d/%d\nunit:%d/%d\nblock:%d/%d", what, planePool.used,
+        planePool.capacity, nodePool.used, nodePool.capacity, unitPool.used, unitPool.capacity, blockPool.used,
+        blockPool.capacity);
 }
 
 CollisionPlane* CollisionVolume::getNextFreePlanePtr()
@@ -204,11 +204,6 @@ static void pushNodeBy(RecordLink<CollisionNode>& head, CollisionNode* node, Col
     head.set(node);
 }
 
-static int cellOf(float p, float origin, float size)
-{
-    return (int)((p - origin) / size);
-}
-
 CollisionPlane* CollisionVolume::addPlaneBy(int flags, const Vec3& a, const Vec3& b, const Vec3& c,
                                             CollisionUnit* unit, int id0, int id1, int id2, int id3)
 {
@@ -225,9 +220,11 @@ CollisionPlane* CollisionVolume::addPlaneBy(int flags, const Vec3& a, const Vec3
     if (cellCount < 1)
         return plane;
 
-    int x0 = std::max(cellOf(lo.x - r, worldMin.x, cellSizeX), 0), x1 = std::min(cellOf(hi.x + r, worldMin.x, cellSizeX), cellsX - 1);
-    int y0 = std::max(cellOf(lo.y - r, worldMin.y, cellSizeY), 0), y1 = std::min(cellOf(hi.y + r, worldMin.y, cellSizeY), cellsY - 1);
-    int z0 = std::max(cellOf(lo.z - r, worldMin.z, cellSizeZ), 0), z1 = std::min(cellOf(hi.z + r, worldMin.z, cellSizeZ), cellsZ - 1);
+    CellGrid grid = cellGridOf(*this);
+    Vec3 grownMin = {lo.x - r, lo.y - r, lo.z - r}, grownMax = {hi.x + r, hi.y + r, hi.z + r};
+    int x0 = grid.indexOf(grownMin, 0), x1 = grid.indexOf(grownMax, 0);
+    int y0 = grid.indexOf(grownMin, 1), y1 = grid.indexOf(grownMax, 1);
+    int z0 = grid.indexOf(grownMin, 2), z1 = grid.indexOf(grownMax, 2);
     for (int y = y0; y <= y1; y++)
         for (int z = z0; z <= z1; z++)
             for (int x = x0; x <= x1; x++) {

@@ -74,7 +74,8 @@ TEST(CollisionPlane, SweepSphereContactsAndSlides)
         Vec3 end, slide;
         float distance;
     } cases[] = {
-        {"face, straight down", &floor, {2000, 800, 2000}, {0, -600, 0}, 0, nullptr, 1, {2000, 500, 2000}, {0, 0, 0}, 300},
+        {"face, straight down", &floor, {2000, 800, 2000}, {0, -600, 0}, 0, nullptr, 1, {2000, 500, 2000}, {0, 0, 0},
+         300},
         {"face, oblique", &floor, {2000, 800, 2000}, {400, -600, 0}, 0, nullptr, 1, {2200, 500, 2000}, {200, 0, 0},
          360.5551f},
         {"wall, slide square to the push", &wall, {800, 2000, 2000}, {-600, -300, 400}, 0, nullptr, 1,
