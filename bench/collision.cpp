@@ -1,10 +1,11 @@
 // One frame of a full match's collision queries against a zone-sized volume:
 // 100 sphere sweeps of actor moves (radius 500, step 500), 400 bullet lines,
-// and the camera's sweep and line, with two moving doors as candidates. The
-// zone is a height field of ground triangles over a 200,000-unit box with
-// object boxes on it, built with the loading step's grid (cells of 20,000,
-// inflation 500, 16 planes per block, depth 3). Goal: a frame under 1 ms.
-// The build itself is timed too (its share of loading a zone).
+// and the camera's sweep and line, each with the moving doors that it may
+// reach gathered as candidates, as the world gathers them. The zone is a
+// height field of ground triangles over a 200,000-unit box with object boxes
+// on it, built with the loading step's grid (cells of 20,000, inflation 500,
+// 16 planes per block, depth 3). Goal: a frame under 1 ms. The build itself
+// is timed too (its share of loading a zone).
 #include "foundation/model/shape.h"
 #include "tools/writers/shape_writer.h"
 #include "world/collision_candidates.h"
@@ -20,7 +21,7 @@
 #include <random>
 #include <vector>
 
-enum { ACTORS = 100, BULLETS = 400, OBJECTS = 40, DOORS = 2 };
+enum { ACTORS = 100, BULLETS = 400, OBJECTS = 40, DOORS = 8, NEAR_DOORS = 16 };
 
 static const Vec3 worldMin = {-100000, -100000, -100000};
 static const Vec3 worldMax = {100000, 100000, 100000};
@@ -48,9 +49,8 @@ struct Zone {
     std::vector<Vec3> layer;
     int cells;
     Shape box;
-    Matrix4 doorRelative[DOORS], doorInverse[DOORS];
+    Matrix4 doorRelative[DOORS], doorInverse[DOORS], doorInverseMotion[DOORS];
     CollisionUnit* doors[DOORS];
-    CollisionCandidate candidates[DOORS];
 
     Zone(int layerCells, const PoolSizes& pools) : cells(layerCells)
     {
@@ -70,13 +70,19 @@ struct Zone {
         build();
     }
 
-    static Matrix4 placementAt(float x, float z)
+    static Vec3 objectPositionOf(int i)
+    {
+        float x = -90000 + 4500.0f * i, z = 60000 * sinf(i * 1.3f);
+        return {x, groundHeightAt(x, z) + 1000, z};
+    }
+
+    static Matrix4 placementAt(const Vec3& p)
     {
         Matrix4 m;
         setIdentityMatrix(m);
-        m[12] = x;
-        m[13] = groundHeightAt(x, z) + 1000;
-        m[14] = z;
+        m[12] = p.x;
+        m[13] = p.y;
+        m[14] = p.z;
         return m;
     }
 
@@ -89,24 +95,66 @@ struct Zone {
         for (int row = 0; row < cells; row++)
             addLayerRowPlanesBy(volume.get(), COLLISION_LAYER_FLOOR, layer.data(), cells, row);
         for (int i = 0; i < OBJECTS; i++) {
-            Matrix4 m = placementAt(-90000 + 4500.0f * i, 60000 * sinf(i * 1.3f));
+            Matrix4 m = placementAt(objectPositionOf(i));
             CollisionUnit* unit = volume->addShapePlanesBy(i, &box, &m);
             if (i < DOORS)
-                doors[i] = unit;
+                openDoorBy(i, unit, m);
         }
-        for (int i = 0; i < DOORS; i++) {
-            doors[i]->disablePlanes();
-            setIdentityMatrix(doorRelative[i]);
-            setIdentityMatrix(doorInverse[i]);
-            doorRelative[i][13] = 1500;
-            doorInverse[i][13] = -1500;
-            candidates[i] = {doors[i]->nodes.get(), &doorRelative[i], &doorInverse[i]};
-        }
+    }
+
+    // The door has risen by 500 since it was placed.
+    void openDoorBy(int i, CollisionUnit* unit, const Matrix4& placement)
+    {
+        doors[i] = unit;
+        unit->disablePlanes();
+        setIdentityMatrix(doorRelative[i]);
+        setIdentityMatrix(doorInverse[i]);
+        doorRelative[i][13] = 500;
+        doorInverse[i][13] = -500;
+        Matrix4 motion;
+        multiplyMatrixBy(motion, doorRelative[i], placement);
+        invertMatrixBy(doorInverseMotion[i], motion);
+    }
+
+    int gatherSphereCandidatesBy(CollisionCandidate* list, const Vec3& start, float reach) const
+    {
+        int n = 0;
+        for (int i = 0; i < DOORS; i++)
+            if (reachesShapeBoxBy(doorInverseMotion[i], box.boxMin, box.boxMax, start, reach))
+                n = appendCandidateBy(list, n, DOORS, doors[i], &doorRelative[i], &doorInverse[i]);
+        return n;
+    }
+
+    int gatherLineCandidatesBy(CollisionCandidate* list, const Vec3& from, const Vec3& to) const
+    {
+        int n = 0;
+        for (int i = 0; i < DOORS; i++)
+            if (crossesShapeBoxBy(doorInverseMotion[i], box.boxMin, box.boxMax, from, to))
+                n = appendCandidateBy(list, n, DOORS, doors[i], &doorRelative[i], &doorInverse[i]);
+        return n;
+    }
+
+    int moveSphereBy(const SphereQuery& q, const Vec3* slideDirection)
+    {
+        CollisionCandidate list[DOORS];
+        Vec3 move = q.move, end, slide;
+        clampMoveIntoBoxBy(&move, q.start, worldMin, worldMax);
+        int n = gatherSphereCandidatesBy(list, q.start, 500 + move.length());
+        return volume->moveSphereBy(500, q.start, move, 500, 0, &end, &slide, slideDirection, list, n);
+    }
+
+    int checkLineBy(const LineQuery& q)
+    {
+        CollisionCandidate list[DOORS];
+        Vec3 hit;
+        int n = gatherLineCandidatesBy(list, q.from, q.to);
+        return volume->intersectLineBy(q.from, q.to, &hit, list, n) != nullptr;
     }
 };
 
-// Actors walking on the ground with gravity, bullets flying level or a
-// little down, and a camera behind the first actor.
+// Actors walking on the ground with gravity, some of them into the doors,
+// bullets flying level or a little down, some through the doors, and a
+// camera behind one of the actors.
 struct FrameQueries {
     SphereQuery actors[ACTORS];
     LineQuery bullets[BULLETS];
@@ -127,7 +175,13 @@ struct FrameQueries {
             b.from = {x, groundHeightAt(x, z) + 900, z};
             b.to = b.from + Vec3{3000 * cosf(angle), -400, 3000 * sinf(angle)};
         }
-        const Vec3& eye = actors[0].start;
+        for (int i = 0; i < NEAR_DOORS; i++) {
+            Vec3 door = Zone::objectPositionOf(i % DOORS);
+            actors[i].start = {door.x - 1450, door.y, door.z};
+            actors[i].move = {60, -30, 0};
+            bullets[i] = {{door.x - 3000, door.y + 600, door.z + 100}, {door.x + 3000, door.y + 500, door.z}};
+        }
+        const Vec3& eye = actors[NEAR_DOORS].start;
         camera = {eye, {-1200, 800, -600}};
         cameraLine = {eye, eye + camera.move};
     }
@@ -135,16 +189,13 @@ struct FrameQueries {
 
 static int runFrame(Zone& zone, const FrameQueries& q)
 {
-    CollisionVolume& v = *zone.volume;
     int touched = 0;
-    Vec3 end, slide, hit;
     for (const SphereQuery& a : q.actors)
-        touched += v.moveSphereBy(500, a.start, a.move, 500, 0, &end, &slide, nullptr, zone.candidates, DOORS);
+        touched += zone.moveSphereBy(a, nullptr);
     for (const LineQuery& b : q.bullets)
-        touched += v.intersectLineBy(b.from, b.to, &hit, zone.candidates, DOORS) != nullptr;
-    touched += v.moveSphereBy(500, q.camera.start, q.camera.move, 500, 0, &end, &slide, &unitVectorY,
-                              zone.candidates, DOORS);
-    touched += v.intersectLineBy(q.cameraLine.from, q.cameraLine.to, &hit, zone.candidates, DOORS) != nullptr;
+        touched += zone.checkLineBy(b);
+    touched += zone.moveSphereBy(q.camera, &unitVectorY);
+    touched += zone.checkLineBy(q.cameraLine);
     return touched;
 }
 
