@@ -298,23 +298,35 @@ void Stage::loadCommandInfoFrom(ZoneFile& zone)
     actorCommandCount = count;
 }
 
-// A way point takes the next commands in file order; the counts must use
-// up the table exactly, never reach past it.
+// Each record takes the next run of `count` targets in file order (a way
+// point its commands, a trigger its way points); the runs must use up the
+// targets exactly and never reach past them. `total` gets the sum reached.
+template <typename Record, typename Target>
+static bool linkRunsBy(Record* records, int count, int32_t Record::*runLength, Target* Record::*first,
+                       Target* targets, int targetCount, int64_t& total)
+{
+    for (int i = 0; i < count; i++) {
+        Record& record = records[i];
+        bool fits = record.*runLength >= 0 && total + record.*runLength <= targetCount;
+        if (fits)
+            record.*first = targets + total;
+        total += record.*runLength;
+        if (!fits)
+            return false;
+    }
+    return total == targetCount;
+}
+
 void Stage::loadWayPointInfoFrom(ZoneFile& zone)
 {
     snprintf(zone.loader, sizeof(zone.loader), "loadWayPointInfoFrom");
     int32_t count = zone.readCount(WAY_POINT_COUNT, "way point");
     std::vector<uint8_t> bytes = readRecords(zone, count, WAY_POINT_SIZE);
+    for (int i = 0; i < count; i++)
+        decodeWayPoint(&bytes[(size_t)i * WAY_POINT_SIZE], wayPoints[i]);
     int64_t total = 0;
-    bool fits = true;
-    for (int i = 0; i < count && fits; i++) {
-        WayPoint& wayPoint = wayPoints[i];
-        decodeWayPoint(&bytes[(size_t)i * WAY_POINT_SIZE], wayPoint);
-        fits = wayPoint.commandCount >= 0 && total + wayPoint.commandCount <= actorCommandCount;
-        wayPoint.commands = actorCommands + total;
-        total += wayPoint.commandCount;
-    }
-    if (!fits || total != actorCommandCount)
+    if (!linkRunsBy(wayPoints, count, &WayPoint::commandCount, &WayPoint::commands, actorCommands,
+                    actorCommandCount, total))
         stageErrorReporter.reportTerminationBy("mismatch between total num of actor command(%d vs %d)-loadWayPointInfoFrom()",
                                                (int)total, actorCommandCount);
     wayPointCount = count;
@@ -325,17 +337,12 @@ void Stage::loadTriggerInfoFrom(ZoneFile& zone)
     snprintf(zone.loader, sizeof(zone.loader), "loadTriggerInfoFrom");
     int32_t count = zone.readCount(TRIGGER_COUNT, "trigger");
     std::vector<uint8_t> bytes = readRecords(zone, count, TRIGGER_SIZE);
-    int64_t total = 0;
-    bool fits = true;
-    for (int i = 0; i < count && fits; i++) {
-        Trigger& trigger = triggers[i];
-        decodeTrigger(&bytes[(size_t)i * TRIGGER_SIZE], trigger);
-        fits = trigger.wayPointCount >= 0 && total + trigger.wayPointCount <= wayPointCount;
-        trigger.wayPoints = wayPoints + total;
-        trigger.radius = trigger.radius * trigger.radius * 10000;
-        total += trigger.wayPointCount;
+    for (int i = 0; i < count; i++) {
+        decodeTrigger(&bytes[(size_t)i * TRIGGER_SIZE], triggers[i]);
+        triggers[i].radius = triggers[i].radius * triggers[i].radius * 10000;
     }
-    if (!fits || total != wayPointCount)
+    int64_t total = 0;
+    if (!linkRunsBy(triggers, count, &Trigger::wayPointCount, &Trigger::wayPoints, wayPoints, wayPointCount, total))
         stageErrorReporter.reportTerminationBy("mismatch between total num of way point(%d vs %d)-loadTriggerInfoFrom()",
                                                (int)total, wayPointCount);
     triggerCount = count;

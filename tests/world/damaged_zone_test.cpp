@@ -69,10 +69,8 @@ TEST_F(WorldTest, DamagedZoneRecordsEndInTheirReports)
         ZoneSource zone = makeSampleZone(1);
         c.change(zone);
         writeZone(zone);
-        if (c.load)
-            EXPECT_EQ(fatalTextOf([&] { c.load(*world->stage); }), c.report);
-        else
-            EXPECT_EQ(loadFailure(), c.report);
+        std::string report = c.load ? fatalTextOf([&] { c.load(*world->stage); }) : loadFailure();
+        EXPECT_EQ(report, c.report);
     }
 }
 

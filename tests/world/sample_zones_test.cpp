@@ -28,21 +28,23 @@ TEST_F(WorldTest, EverySampleZoneLoadsAndNamesOnlyWhatTheDataHolds)
         ASSERT_EQ(s.objectCount, (int)zone.objects.size());
         for (int slot = 0; slot < s.objectCount; slot++) {
             EXPECT_NE(s.objectPool[slot].shape, nullptr) << zone.objects[slot].name;
-            if (s.objectPool[slot].animationPath[0])
+            if (s.objectPool[slot].animationPath[0]) {
                 EXPECT_NE(s.objectSkeletons.getSkeletonPtrBy(s.objectPool[slot].animationPath), nullptr);
+            }
         }
         for (const std::string& texture : zoneTextureNames(zone))
             EXPECT_GE(textureManagerPtr->getIdBy(texture.c_str(), 0, nullptr), 0) << texture;
         for (int c = 0; c < s.actorCommandCount; c++) {
             const ActorCommand& command = s.actorCommands[c];
-            if (command.code == 29)
-                EXPECT_TRUE(dataFileExists((std::string(s.zoneName) + "/Sound/" + commandText(command, 4) + ".wav").c_str()));
-            if (command.code == 27)
-                EXPECT_TRUE(dataFileExists(("Scene/Scene/" + commandText(command, 4) + ".scp").c_str()));
-            if (command.code == 28)
-                EXPECT_NE(s.objectSkeletons.getSkeletonPtrBy(
-                              ("Stage/" + std::string(s.zoneName) + "/" + commandText(command, 8)).c_str()),
-                          nullptr);
+            std::string text = commandText(command, command.code == 28 ? 8 : 4);
+            if (command.code == 29) {
+                EXPECT_TRUE(dataFileExists((std::string(s.zoneName) + "/Sound/" + text + ".wav").c_str())) << text;
+            } else if (command.code == 27) {
+                EXPECT_TRUE(dataFileExists(("Scene/Scene/" + text + ".scp").c_str())) << text;
+            } else if (command.code == 28) {
+                std::string path = "Stage/" + std::string(s.zoneName) + "/" + text;
+                EXPECT_NE(s.objectSkeletons.getSkeletonPtrBy(path.c_str()), nullptr) << path;
+            }
         }
         EXPECT_EQ(s.actorTypeInfoCount, (int)zone.typeInfos.size());
     }
