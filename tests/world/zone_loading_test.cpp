@@ -177,3 +177,18 @@ TEST_F(WorldTest, DamagedShadingCacheIsIgnored)
         EXPECT_EQ(s.objectCount, 7);
     }
 }
+
+TEST_F(WorldTest, ObjectPoolOverflowStopsTheObjectsWithItsReport)
+{
+    ZoneSource zone = makeSampleZone(0);
+    zone.objects.clear();
+    for (int i = 0; i < 1002; i++)
+        zone.objects.push_back(numberedBox(i));
+    writeZone(zone);
+    CapturedReports reports;
+    world->loadZone("Test");
+    EXPECT_EQ(world->stage->objectCount, 1000);
+    EXPECT_EQ(world->stage->objectPool[999].position.x, 99900);
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(reports.reports[0].text, "objectPool overflow(1001/1000)-addObjectBy()");
+}

@@ -304,21 +304,28 @@ static bool addZoneTexture(const std::string& name, int seed)
     return addSampleTexture(name, 64, 64, drawChecker(64, 64, 8 + seed % 3 * 8, one, two));
 }
 
-// The effect textures: soft round sprites in a 4 x 4 grid of cells, the
-// last two a stretched beam.
+// The effect textures, drawn in the cells the effects cut from them: [0]
+// an 8 x 8 sheet of smoke puffs, [2] 4 x 4 explosion frames that grow, [5]
+// a row of 8 flame cells per booster kind; the others one picture each,
+// [8] the dark surface mark and [9] a beam that fades across its width.
 static std::vector<unsigned char> drawEffectTexture(int index)
 {
-    std::vector<unsigned char> rgba(64 * 64 * 4);
-    for (int y = 0; y < 64; y++)
-        for (int x = 0; x < 64; x++) {
-            float cx = (x % 16) - 7.5f, cy = (y % 16) - 7.5f;
-            float fall = index >= 8 ? 1 - fabsf(cy) / 8 : 1 - sqrtf(cx * cx + cy * cy) / 8;
-            uint8_t a = (uint8_t)(fall > 0 ? fall * 255 : 0);
-            unsigned char* p = &rgba[(y * 64 + x) * 4];
-            p[0] = 255;
-            p[1] = (uint8_t)(120 + index * 12);
-            p[2] = (uint8_t)(index * 25);
-            p[3] = a;
+    enum { SIZE = 64 };
+    int cells = index == 0 || index == 5 ? 8 : index == 2 ? 4 : 1;
+    int cell = SIZE / cells;
+    std::vector<unsigned char> rgba(SIZE * SIZE * 4);
+    for (int y = 0; y < SIZE; y++)
+        for (int x = 0; x < SIZE; x++) {
+            int frame = (y / cell) * cells + x / cell;
+            float cx = (float)(x % cell) + 0.5f - cell / 2.0f, cy = (float)(y % cell) + 0.5f - cell / 2.0f;
+            float radius = cell / 2.0f * (index == 2 ? 0.4f + 0.6f * frame / 15 : 1.0f);
+            float fall = index == 9 ? 1 - fabsf(cy) / radius : 1 - sqrtf(cx * cx + cy * cy) / radius;
+            unsigned char* p = &rgba[(y * SIZE + x) * 4];
+            bool mark = index == 8;
+            p[0] = mark ? 40 : 255;
+            p[1] = mark ? 35 : (uint8_t)(index == 5 ? 80 + (y / cell) * 20 : 120 + index * 12);
+            p[2] = mark ? 30 : (uint8_t)(index * 25);
+            p[3] = (uint8_t)(fall > 0 ? fall * 255 : 0);
         }
     return rgba;
 }
