@@ -21,18 +21,10 @@ static const float characterPaint[9][6] = {
     {220, 0.58f, 0.5f, 185, 0.6f, 0.6f},   {220, 0.53f, 0.3f, 220, 0.8f, 0.5f},
     {270, 0.8f, 0.53f, 350, 0.8f, 0.8f}};
 
-static void zonePathBy(char* path, const char* directory, const char* name)
-{
-    snprintf(path, STAGE_PATH_SIZE, "%s/%s", directory, name ? name : "");
-}
-
 void Stage::loadGroundInfoFrom(const char* name)
 {
-    char path[STAGE_PATH_SIZE];
-    zonePathBy(path, directories[MAP_DIRECTORY], name);
     ZoneFile zone(name, "loadGroundInfoFrom", this);
-    zone.openBy(path, "can not open file %s - loadGroundInfoFrom()");
-    zone.skipSectionsBefore(5);
+    zone.openSectionBy(directories[MAP_DIRECTORY], 5, "can not open file %s - loadGroundInfoFrom()");
 
     ZoneGroundLook look;
     readGroundLookFrom(zone, look, groundLight);
@@ -180,11 +172,8 @@ void Stage::loadObjectInfoFrom(const char* name, int cacheMode)
     if (cacheMode == SHADING_CACHE_READ)
         readShadingCacheBy(name);
 
-    char path[STAGE_PATH_SIZE];
-    zonePathBy(path, directories[MAP_DIRECTORY], name);
     ZoneFile zone(name, "loadObjectInfoFrom", this);
-    zone.openBy(path, "can not open file %s-loadObjectInfoFrom()");
-    zone.beginSection();
+    zone.openSectionBy(directories[MAP_DIRECTORY], 1, "can not open file %s-loadObjectInfoFrom()");
     int32_t count = zone.readCount(INT32_MAX, "object");
     zone.claim(count, OBJECT_INFO_SIZE);
     std::vector<uint8_t> block(OBJECT_INFO_BLOCK * OBJECT_INFO_SIZE);
@@ -242,12 +231,8 @@ void Stage::loadPlayInfoFrom(const char* name)
     singlePlayStartAngle1 = singlePlayStartAngle2 = 0;
     numOfMultiPlayStartPoint = numOfItemPoint = 0;
 
-    char path[STAGE_PATH_SIZE];
-    zonePathBy(path, directories[MAP_DIRECTORY], name);
     ZoneFile zone(name, "loadPlayInfoFrom", this);
-    zone.openBy(path, "can not open file %s - loadPlayInfoFrom()");
-    zone.skipSectionsBefore(2);
-    zone.beginSection();
+    zone.openSectionBy(directories[MAP_DIRECTORY], 2, "can not open file %s - loadPlayInfoFrom()");
     reportProgressBy(0, 0, "load play info");
     int32_t count = zone.readCount(INT32_MAX, "play info");
     zone.claim(count, PLAY_INFO_SIZE);
@@ -274,12 +259,8 @@ static std::vector<uint8_t> readRecords(ZoneFile& zone, int count, int size)
 
 void Stage::loadMissionInfoFrom(const char* name)
 {
-    char path[STAGE_PATH_SIZE];
-    zonePathBy(path, directories[MAP_DIRECTORY], name);
     ZoneFile zone(name, "loadMissionInfoFrom", this);
-    zone.openBy(path, "can not open file %s - loadMissionInfoFrom()");
-    zone.skipSectionsBefore(3);
-    zone.beginSection();
+    zone.openSectionBy(directories[MAP_DIRECTORY], 3, "can not open file %s - loadMissionInfoFrom()");
     reportProgressBy(0, 0, "load command");
     loadCommandInfoFrom(zone);
     reportProgressBy(0, 0, "load way point");
@@ -363,12 +344,8 @@ static void limitItemsBy(ActorTypeInfo& info, int rocketArena, int suddenDeath)
 
 void Stage::loadActorInfoFrom(const char* name)
 {
-    char path[STAGE_PATH_SIZE];
-    zonePathBy(path, directories[MAP_DIRECTORY], name);
     ZoneFile zone(name, "loadActorInfoFrom", this);
-    zone.openBy(path, "can not open file %s - loadActorInfoFrom()");
-    zone.skipSectionsBefore(4);
-    zone.beginSection();
+    zone.openSectionBy(directories[MAP_DIRECTORY], 4, "can not open file %s - loadActorInfoFrom()");
     reportProgressBy(0, 0, "load actor type info info");
     int32_t typeCount = zone.readCount(ACTOR_TYPE_INFO_COUNT, "actor type");
     std::vector<uint8_t> typeBytes = readRecords(zone, typeCount, ACTOR_TYPE_INFO_SIZE);

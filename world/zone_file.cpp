@@ -53,6 +53,16 @@ void ZoneFile::openBy(const char* path, const char* openFailure)
             "incorrect file version, please remake the file %s - loadGroundInfoFrom()", name);
 }
 
+void ZoneFile::openSectionBy(const char* directory, int section, const char* openFailure)
+{
+    char path[2 * ZONE_FOLDER_NAME_SIZE + 2];
+    snprintf(path, sizeof(path), "%s/%s", directory, name);
+    openBy(path, openFailure);
+    skipSectionsBefore(section);
+    if (section < ZONE_SECTION_COUNT)
+        beginSection();
+}
+
 void ZoneFile::skipSectionsBefore(int section)
 {
     for (int i = 1; i < section; i++) {

@@ -30,7 +30,9 @@ public:
     // Opens the path, reporting `openFailure` (with the path) when it cannot,
     // then checks the version.
     void openBy(const char* path, const char* openFailure);
-    // Skips the sections before `section` (1..5) by their sizes.
+    // Opens directory/name, checks the version, skips the sections before
+    // `section` (1..5) by their sizes and begins it.
+    void openSectionBy(const char* directory, int section, const char* openFailure);
     void skipSectionsBefore(int section);
     // A section's size; what follows in it is claimed record by record.
     void beginSection();
