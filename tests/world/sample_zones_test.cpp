@@ -2,6 +2,8 @@
 #include "tests/world/world_fixture.h"
 
 #include "foundation/platform/data_path.h"
+#include "shell/data_tables.h"
+#include "shell/startup.h"
 #include "tools/writers/sample_zones.h"
 
 #include <set>
@@ -56,4 +58,16 @@ TEST_F(WorldTest, EverySampleZoneLoadsAndNamesOnlyWhatTheDataHolds)
     for (const char* text : {".analyze battle field", "load layer 2", "load object 6", "load trigger",
                              "load actor spawn info", "load background floor"})
         EXPECT_EQ(progress.count(text), 1u) << text;
+}
+
+// The game starts a zone by the map list's name: every map has its zone.
+TEST_F(WorldTest, EveryMapOfTheMapListHasItsSampleZone)
+{
+    snprintf(dataFolder, sizeof(dataFolder), "initdata/");
+    loadMapInfo();
+    ASSERT_EQ(mapCount, SAMPLE_ZONE_COUNT);
+    for (int i = 0; i < mapCount; i++) {
+        EXPECT_STREQ(mapNames[i], sampleZoneNames[i]);
+        EXPECT_TRUE(dataFileExists((std::string("Map/") + mapNames[i] + ".bfd").c_str())) << mapNames[i];
+    }
 }
