@@ -1,0 +1,141 @@
+// The sample zones, the commands that show a zone file and load a zone, and
+// the fuzz seeds of the zone reader.
+#include "tools/vemo-data/registry.h"
+
+#include "foundation/platform/file_utils.h"
+#include "tools/writers/sample_zones.h"
+#include "tools/writers/world_harness.h"
+#include "tools/writers/zone_writer.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+static bool buildZones(const std::string&)
+{
+    return writeSampleZones();
+}
+
+static BuildStep zonesStep(340, "zones", buildZones);
+
+static void printSections(const ZoneSource& zone, const int32_t sizes[4])
+{
+    printf("section 1 objects: size %d, %zu records\n", sizes[0], zone.objects.size());
+    for (size_t i = 0; i < zone.objects.size(); i++) {
+        const ObjectInfo& o = zone.objects[i];
+        printf("  object %zu: %s flags %d range %d period %d animation \"%s\" at (%g, %g, %g) glow %g\n", i, o.name,
+               o.flags, o.range, o.period, o.animation, o.position.x, o.position.y, o.position.z, o.glowSize);
+    }
+    printf("section 2 play info: size %d, %zu records\n", sizes[1], zone.playInfos.size());
+    for (size_t i = 0; i < zone.playInfos.size(); i++) {
+        const PlayInfo& p = zone.playInfos[i];
+        printf("  play info %zu: kind %d item type %d link %d value %d at (%g, %g, %g) angles %g %g\n", i, p.kind,
+               p.itemType, p.link, p.value, p.position.x, p.position.y, p.position.z, p.angle1, p.angle2);
+    }
+    printf("section 3 mission: size %d, %zu commands, %zu way points, %zu triggers\n", sizes[2],
+           zone.commands.size(), zone.wayPoints.size(), zone.triggers.size());
+    for (size_t i = 0; i < zone.commands.size(); i++)
+        printf("  command %zu: code %d P1 %d\n", i, zone.commands[i].code, zone.commands[i].parameters[0]);
+    for (size_t i = 0; i < zone.wayPoints.size(); i++)
+        printf("  way point %zu: %d commands at (%g, %g, %g)\n", i, zone.wayPoints[i].commandCount,
+               zone.wayPoints[i].position.x, zone.wayPoints[i].position.y, zone.wayPoints[i].position.z);
+    for (size_t i = 0; i < zone.triggers.size(); i++) {
+        const Trigger& t = zone.triggers[i];
+        printf("  trigger %zu: %d way points enabled %d conditions %d time %g radius %g\n", i, t.wayPointCount,
+               t.enabled, t.conditions, t.time, t.radius);
+    }
+    printf("section 4 actors: size %d, %zu types, %zu spawns\n", sizes[3], zone.typeInfos.size(),
+           zone.spawns.size());
+    for (size_t i = 0; i < zone.typeInfos.size(); i++)
+        printf("  type %zu: \"%s\" character %d team %d\n", i, zone.typeInfos[i].name, zone.typeInfos[i].character,
+               zone.typeInfos[i].team);
+    for (size_t i = 0; i < zone.spawns.size(); i++)
+        printf("  spawn %zu: type %d at (%g, %g, %g)\n", i, zone.spawns[i].typeIndex, zone.spawns[i].position.x,
+               zone.spawns[i].position.y, zone.spawns[i].position.z);
+}
+
+static void printGround(const ZoneSource& zone)
+{
+    const ZoneGroundLook& g = zone.look;
+    printf("section 5 ground: textures \"%s\" distance %g light factors %d\n", g.textureFolder, g.renderingDistance,
+           zone.light.endIndex);
+    printf("  clear %d (%g %g %g %g) fog %d (%g %g %g %g) %g..%g density %g\n", g.clearColorFlag, g.clearColor[0],
+           g.clearColor[1], g.clearColor[2], g.clearColor[3], g.fogFlag, g.fogColor[0], g.fogColor[1], g.fogColor[2],
+           g.fogColor[3], g.fogStart, g.fogEnd, g.fogDensity);
+    printf("  backgrounds: sphere %d sky %d side %d floor %d\n", g.sphereKind, g.skyKind, g.sideKind, g.floorKind);
+    const ZoneGroundArea& a = zone.area;
+    printf("  world (%g %g %g)..(%g %g %g) move (%g %g %g)..(%g %g %g)\n", a.worldMin.x, a.worldMin.y, a.worldMin.z,
+           a.worldMax.x, a.worldMax.y, a.worldMax.z, a.moveMin.x, a.moveMin.y, a.moveMin.z, a.moveMax.x, a.moveMax.y,
+           a.moveMax.z);
+    for (size_t i = 0; i < zone.layers.size(); i++) {
+        const GroundLayer& l = zone.layers[i].layer;
+        printf("  layer %zu: kind %d %dx%d cells of %g at (%g, %g, %g) height scale %g texture %g edge %d\n", i,
+               l.kind, l.rows, l.columns, l.cellSize, l.origin.x, l.origin.y, l.origin.z, l.heightScale,
+               l.textureSize, l.edgeFlag);
+    }
+}
+
+static int runZoneInfo(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: vemo-data zone-info FILE\n");
+        return 2;
+    }
+    ZoneSource zone;
+    int32_t sizes[4];
+    readZoneSourceFrom(argv[1], zone, sizes);
+    printSections(zone, sizes);
+    printGround(zone);
+    return 0;
+}
+
+static DataCommand zoneInfoCommand("zone-info", "zone-info FILE       list the sections and records of a zone file",
+                                   runZoneInfo);
+
+static void printProgress(int code, int value, const char* text)
+{
+    printf("%d %d %s\n", code, value, text);
+}
+
+static int runZoneLoad(int argc, char** argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: vemo-data zone-load DIR ZONE\n");
+        return 2;
+    }
+    if (chdir(argv[1]) != 0) {
+        fprintf(stderr, "vemo-data: cannot enter %s\n", argv[1]);
+        return 1;
+    }
+    WorldHarness world;
+    if (!world.ready()) {
+        fprintf(stderr, "vemo-data: no GL context\n");
+        return 1;
+    }
+    stageProgressCallback = printProgress;
+    world.loadZone(argv[2]);
+    stageProgressCallback = nullptr;
+    const Stage& s = *world.stage;
+    printf("%s: %d objects, %d starts, %d item points, %d commands, %d way points, %d triggers, %d layers\n",
+           s.zoneName, s.objectCount, s.numOfMultiPlayStartPoint, s.numOfItemPoint, s.actorCommandCount,
+           s.wayPointCount, s.triggerCount, s.groundLayerCount);
+    // Nothing after the collision step adds planes, so these are its figures.
+    const CollisionVolume& v = s.collisionVolume;
+    printf("collision: planes %d/%d, nodes %d/%d, units %d/%d, blocks %d/%d\n", v.planePool.used,
+           v.planePool.capacity, v.nodePool.used, v.nodePool.capacity, v.unitPool.used, v.unitPool.capacity,
+           v.blockPool.used, v.blockPool.capacity);
+    return 0;
+}
+
+static DataCommand zoneLoadCommand("zone-load", "zone-load DIR ZONE   load a zone of a data directory", runZoneLoad);
+
+static bool writeZoneSeeds(const std::string& folder)
+{
+    ZoneSource small;
+    small.objects = makeSampleZone(0).objects;
+    std::vector<uint8_t> arena = encodeZoneFile(makeSampleZone(0));
+    std::vector<uint8_t> cut(arena.begin(), arena.begin() + arena.size() / 3);
+    return writeSeedFile(folder, "arena.bfd", arena) && writeSeedFile(folder, "objects.bfd", encodeZoneFile(small)) &&
+           writeSeedFile(folder, "cut.bfd", cut);
+}
+
+static FuzzCorpus zoneSeeds("zone_file", writeZoneSeeds);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/image/texture.h"
+#include "foundation/image/texture_manager.h"
+#include "foundation/render/view_volume.h"
+#include "tools/writers/offscreen_gl.h"
+#include "world/stage.h"
+
+#include <memory>
+
+// The world as the game control sets it up, for tests, benchmarks and the
+// builder's zone commands. Needs a data directory as the current directory:
+// an offscreen GL context, the six texture pools over its packs, the math
+// tables, the shape and skeleton packs, the render queue and one Stage on
+// the heap (it holds tens of megabytes).
+class WorldHarness {
+public:
+    explicit WorldHarness(int width = 640, int height = 480);
+    ~WorldHarness();
+    WorldHarness(const WorldHarness&) = delete;
+    WorldHarness& operator=(const WorldHarness&) = delete;
+
+    bool ready() const { return gl.ready(); }
+    // The loading steps of a zone by its map name ("Arena"): reset, ground,
+    // objects, collision, play info, mission, and for a single-player game
+    // (play kind 0) the computer-driven actors. Loading steps are reported
+    // through `stageProgressCallback` as the loading mode reports them.
+    void loadZone(const char* mapName, int playKind = 0);
+
+    OffscreenGL gl;
+    ViewVolume viewVolume;
+    std::unique_ptr<Stage> stage;
+
+private:
+    std::unique_ptr<Texture> pools[TEXTURE_POOL_COUNT];
+    TextureManager textures;
+    TextureManager* previousManager;
+};

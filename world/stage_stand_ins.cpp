@@ -1,0 +1,215 @@
+// Operations that the other parts of the world bring. Until then each does
+// what loading and resetting a zone need of it and no more.
+#include "world/stage.h"
+
+#include "foundation/model/shape_shading.h"
+#include "foundation/render/view_volume.h"
+
+#include <cstring>
+
+static void copyBoundedText(char* out, size_t size, const char* text)
+{
+    size_t length = strnlen(text, size - 1);
+    memcpy(out, text, length);
+    out[length] = 0;
+}
+
+void Stage::clearActorFlags()
+{
+    memset(teamScores, 0, sizeof(teamScores));
+}
+
+void Stage::resetActorTypes()
+{
+    for (ActorType& type : actorTypes) {
+        type.inUse = 0;
+        type.name[0] = 0;
+        memset(type.partNames, 0, sizeof(type.partNames));
+        memset(type.itemNames, 0, sizeof(type.itemNames));
+        type.character = 0;
+        type.team = -1;
+        for (int32_t& index : type.partIndex)
+            index = -1;
+        for (int32_t& index : type.itemIndex)
+            index = -1;
+        memset(type.paintHue, 0, sizeof(type.paintHue));
+        memset(type.paintValueA, 0, sizeof(type.paintValueA));
+        memset(type.paintValueB, 0, sizeof(type.paintValueB));
+    }
+    actorTypeCount = 0;
+}
+
+void Stage::resetActors()
+{
+    actorCount = actorIdCounter = 0;
+    for (Actor& actor : actors) {
+        actor.name[0] = 0;
+        actor.character = 0;
+        actor.team = -1;
+        actor.inUse = 0;
+        actor.lifeState = 0;
+    }
+}
+
+void Stage::setActorTypeFromInfoBy(int type, const ActorTypeInfo& info)
+{
+    if (type < 0 || type >= ACTOR_TYPE_COUNT)
+        return;
+    snprintf(actorTypes[type].name, sizeof(actorTypes[type].name), "%s", info.name);
+    actorTypes[type].character = info.character;
+    actorTypes[type].team = info.team;
+    if (type + 1 > actorTypeCount)
+        actorTypeCount = type + 1;
+}
+
+void Stage::setActorTypePaintBy(int, int, float, float, float, float, float, float) {}
+
+void Stage::processActorBy(int, float) {}
+
+void Stage::renderActorsBy(ViewVolume*, int) {}
+
+void Stage::processTriggers() {}
+
+void Stage::clearMessages()
+{
+    messageWriteCount = messageReadCount = 0;
+}
+
+void Stage::processItemStateBy(float) {}
+
+void Stage::renderItemsBy(ViewVolume*) {}
+
+void Stage::resetObjects()
+{
+    objectShadingColorUsed = 0;
+    objectCount = objectFirstFree = 0;
+    for (ZoneObject& object : objectPool)
+        object.active = 0;
+}
+
+int Stage::addObjectBy(const ObjectInfo& info)
+{
+    if (objectFirstFree >= OBJECT_POOL_SIZE) {
+        stageErrorReporter.reportMessageBy("objectPool overflow(%d/%d)-addObjectBy()", objectFirstFree + 1,
+                                           OBJECT_POOL_SIZE);
+        return -1;
+    }
+    int slot = objectFirstFree;
+    initObjectBy(slot, info);
+    if (slot == objectCount)
+        objectCount++;
+    objectFirstFree = slot + 1;
+    while (objectFirstFree < objectCount && objectPool[objectFirstFree].active)
+        objectFirstFree++;
+    return slot;
+}
+
+// Takes `count` colours from the shading heap for an object.
+static PackedColor* takeShadingColors(Stage& stage, int slot, int count)
+{
+    if (stage.objectShadingColorUsed + count > OBJECT_SHADING_HEAP_SIZE)
+        stageErrorReporter.reportTerminationBy(
+            "object(%d) objectShapeElementShadingColorHeap overflow(%d/%d) - initObjectBy()", slot,
+            stage.objectShadingColorUsed + count, OBJECT_SHADING_HEAP_SIZE);
+    PackedColor* colors = stage.objectShapeElementShadingColorHeap + stage.objectShadingColorUsed;
+    stage.objectShadingColorUsed += count;
+    return colors;
+}
+
+void Stage::initObjectBy(int slot, const ObjectInfo& info)
+{
+    ZoneObject& object = objectPool[slot];
+    object = ZoneObject{};
+    object.active = 1;
+    object.flags = info.flags;
+    object.range = info.range;
+    object.period = info.period;
+    if (info.animation[0]) {
+        char path[2 * STAGE_NAME_SIZE + ZONE_NAME_SIZE];
+        snprintf(path, sizeof(path), "%s/%s/%s", directories[STAGE_DIRECTORY], zoneName, info.animation);
+        copyBoundedText(object.animationPath, sizeof(object.animationPath), path);
+    }
+    object.position = info.position;
+    object.rotation = info.rotation;
+    Matrix4 rotation;
+    getMatrixFromQuaternion(rotation, info.rotation);
+    setIdentityMatrix(object.worldMatrix);
+    object.worldMatrix[12] = info.position.x;
+    object.worldMatrix[13] = info.position.y;
+    object.worldMatrix[14] = info.position.z;
+    multiplyMatrixBy(object.worldMatrix, object.worldMatrix, rotation);
+    if (!invertMatrixBy(object.inverseWorldMatrix, object.worldMatrix))
+        setIdentityMatrix(object.inverseWorldMatrix);
+    object.motionMatrix = object.worldMatrix;
+    object.inverseMotionMatrix = object.inverseWorldMatrix;
+    setIdentityMatrix(object.animationMatrix);
+    setIdentityMatrix(object.relativeMatrix);
+    setIdentityMatrix(object.inverseRelativeMatrix);
+    object.shape = objectShapes.getShapePtrBy(info.name);
+    int vertexCount = object.shape ? object.shape->vertexCount : 0;
+    object.baseColors = takeShadingColors(*this, slot, vertexCount);
+    object.litColors = takeShadingColors(*this, slot, vertexCount);
+    object.glowSize = info.glowSize;
+    object.glowColor = info.glowColor;
+    object.centre = info.position;
+    if (!objectShadingColorLoaded && object.shape)
+        computeShapeShadingColorsBy(object.baseColors, SHADING_SET, object.shape, &groundLight,
+                                    &object.inverseMotionMatrix);
+}
+
+void Stage::processObjectsBy(float) {}
+
+void Stage::renderObjectsBy(ViewVolume*) {}
+
+void Stage::initBackgroundDirections() {}
+
+void Stage::buildGroundLayerBy(int, const uint8_t*) {}
+
+void Stage::initLayerPrimitives() {}
+
+void Stage::processClocksBy(float) {}
+
+void Stage::renderBackgroundBy(float) {}
+
+void Stage::processRenderingBy(ViewVolume*, float) {}
+
+void Stage::setFogBy(const float color[4], float start, float end, float density)
+{
+    for (int i = 0; i < 4; i++)
+        fogColor[i] = color[i];
+    fogStart = start;
+    fogEnd = end;
+    fogDensity = density;
+}
+
+void Stage::updateLightFactors()
+{
+    dynamicLight.clear();
+}
+
+void Stage::clearLightFactors()
+{
+    dynamicLight.clear();
+}
+
+void Stage::resetBullets()
+{
+    bulletCount = bulletFirstFree = bulletSerial = 0;
+    for (Bullet& bullet : bullets)
+        bullet.active = 0;
+}
+
+void Stage::updateBullets(float) {}
+
+void Stage::renderBullets(ViewVolume*) {}
+
+void Stage::resetEffects()
+{
+    effectCount = effectFirstFree = effectSerial = 0;
+    for (Effect& effect : effects)
+        effect.active = 0;
+}
+
+void Stage::updateEffects(float) {}
+
+void Stage::renderEffects(ViewVolume*) {}
