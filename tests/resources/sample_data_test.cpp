@@ -71,9 +71,10 @@ TEST_F(SampleDataTest, EveryTextureAndShapeLoads)
     EXPECT_GE(textures, 10);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 
-    ShapeManager shapes;
-    shapes.initBy(nullptr, 64, SHAPE_FILE_PACK, 200000, nullptr, 0);
     ASSERT_GE(shapeItems.itemCount, 3);
+    // Room for the whole pack, however many shapes the sample set holds.
+    ShapeManager shapes;
+    shapes.initBy(nullptr, shapeItems.itemCount, SHAPE_FILE_PACK, 4000 * shapeItems.itemCount, nullptr, 0);
     for (int e = 0; e < shapeItems.itemCount; e++) {
         Shape* shape = shapes.getShapePtrBy(shapeItems.itemBuffer[e].name);
         ASSERT_NE(shape, nullptr);

@@ -153,7 +153,12 @@ static ShapeSourceElement boxElement(const Vec3& min, const Vec3& max, const cha
 
 ShapeSource makeBoxShape(float half, const char* textureName)
 {
-    return {{boxElement({-half, -half, -half}, {half, half, half}, textureName)}};
+    return makeBoxShapeFrom({-half, -half, -half}, {half, half, half}, textureName);
+}
+
+ShapeSource makeBoxShapeFrom(Vec3 min, Vec3 max, const char* textureName)
+{
+    return {{boxElement(min, max, textureName)}};
 }
 
 ShapeSource makeQuadShape(float half, const char* textureName)
