@@ -236,6 +236,8 @@ static SampleModel gunModel(const SampleGun& gun, bool firstPerson)
     SampleModel model = {std::string(gun.folder) + (firstPerson ? "\\FP" : "\\TP"), {0, 150, 1000},
                          {{"GRIP", -1, {0, 0, 0}, 0, {-8, -25, -10}, {8, 0, 12}, "PANEL", {}, {}},
                           {"BODY", 0, {0, 5, -15}, 0, {-w, -h, 0}, {w, h, l}, "HULL", {}, {}}}};
+    if (gun.barrels == 0) // equipment swivels once per use
+        model.nodes[GUN_BODY].turns[1] = -20;
     for (int i = 0; i < gun.barrels; i++) {
         static const char* names[4] = {"BARREL0", "BARREL1", "BARREL2", "BARREL3"};
         float x = (i - (gun.barrels - 1) * 0.5f) * (gun.barrelRadius * 2.5f);
