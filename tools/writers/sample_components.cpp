@@ -166,12 +166,12 @@ static SampleModel legModel(const char* folder, float hip, float thigh, float sh
 {
     return {folder, {0, 500, 1000},
             {{"HIPBAR", -1, {0, 0, 0}, 0, {-hip - 15, -15, -25}, {hip + 15, 15, 25}, "PANEL", {}, {}},
-             {"LTHIGH", 0, {hip, -15, 0}, 0, {-20, -thigh, -22}, {20, 0, 22}, "HULL", {30, 0, -30}, {}},
-             {"LSHIN", 1, {0, -thigh, 0}, 0, {-17, -shin, -20}, {17, 0, 25}, "HULL", {-knee, 0, knee}, {}},
-             {"LFOOT", 2, {0, -shin, 0}, 0, {-22, -30, -30}, {22, 0, 50}, "PANEL", {-5, 0, 5}, {}},
-             {"RTHIGH", 0, {-hip, -15, 0}, 0, {-20, -thigh, -22}, {20, 0, 22}, "HULL", {30, 0, -30}, {}},
-             {"RSHIN", 4, {0, -thigh, 0}, 0, {-17, -shin, -20}, {17, 0, 25}, "HULL", {-knee, 0, knee}, {}},
-             {"RFOOT", 5, {0, -shin, 0}, 0, {-22, -30, -30}, {22, 0, 50}, "PANEL", {-5, 0, 5}, {}}}};
+             {"LTHIGH", 0, {hip, -15, 0}, 0, {-28, -thigh, -28}, {28, 0, 28}, "HULL", {30, 0, -30}, {}},
+             {"LSHIN", 1, {0, -thigh, 0}, 0, {-24, -shin, -26}, {24, 0, 30}, "HULL", {-knee, 0, knee}, {}},
+             {"LFOOT", 2, {0, -shin, 0}, 0, {-30, -30, -35}, {30, 0, 60}, "PANEL", {-5, 0, 5}, {}},
+             {"RTHIGH", 0, {-hip, -15, 0}, 0, {-28, -thigh, -28}, {28, 0, 28}, "HULL", {30, 0, -30}, {}},
+             {"RSHIN", 4, {0, -thigh, 0}, 0, {-24, -shin, -26}, {24, 0, 30}, "HULL", {-knee, 0, knee}, {}},
+             {"RFOOT", 5, {0, -shin, 0}, 0, {-30, -30, -35}, {30, 0, 60}, "PANEL", {-5, 0, 5}, {}}}};
 }
 
 // Boosters: a pack on the torso's back whose nozzles open over the boost.
