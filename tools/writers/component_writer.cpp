@@ -2,16 +2,10 @@
 
 #include "foundation/platform/byte_io.h"
 #include "foundation/platform/file_utils.h"
+#include "tools/writers/data_writer.h"
 #include "world/component_file.h"
 
 enum { ITEM_UNREAD_GAP = 32 };
-
-static void writeVec3To(ByteWriter& out, const Vec3& v)
-{
-    out.f32(v.x);
-    out.f32(v.y);
-    out.f32(v.z);
-}
 
 static void writeWordsTo(ByteWriter& out, const int32_t* words, int count)
 {
