@@ -21,14 +21,15 @@ struct SampleNode {
     float slides[3]; // z offsets at the three keys
 };
 
-struct SampleModel {
-    std::string folder; // of its shapes and its pose in the packs
-    int keyTimes[3];    // ms of the one-second pose
-    std::vector<SampleNode> nodes;
-};
-
+// Key times (ms) of the one-second poses.
 static const int overPose[3] = {0, 500, 1000};
 static const int overShot[3] = {0, 150, 1000}; // recoil, then back in place
+
+struct SampleModel {
+    std::string folder; // of its shapes and its pose in the packs
+    const int* keyTimes;
+    std::vector<SampleNode> nodes;
+};
 
 static const float DEGREES = 3.14159265f / 180;
 
@@ -99,12 +100,10 @@ static void setModelBy(ModelSetInfo<V, P, Q>& set, int variant, const SampleMode
     snprintf(set.poses[variant][0].name, UNIT_NAME_SIZE, "%s", poseNameOf(model).c_str());
 }
 
-static const Vec3 none = {0, 0, 0};
-
 // Heads: the neck nods over the pitch.
 static SampleModel scoutHead()
 {
-    return {"PART\\HEAD\\SCOUT", {0, 500, 1000},
+    return {"PART\\HEAD\\SCOUT", overPose,
             {{"NECK", -1, {0, 0, 0}, 0, {-15, 0, -15}, {15, 30, 15}, "PANEL", {-20, 0, 20}, {}},
              {"HEAD", 0, {0, 30, 0}, 0, {-35, 0, -40}, {35, 45, 45}, "HULL", {}, {}},
              {"ANTENNA", 1, {25, 45, -20}, 0, {-3, 0, -3}, {3, 60, 3}, "PANEL", {}, {}}}};
@@ -112,7 +111,7 @@ static SampleModel scoutHead()
 
 static SampleModel sentryHead()
 {
-    return {"PART\\HEAD\\SENTRY", {0, 500, 1000},
+    return {"PART\\HEAD\\SENTRY", overPose,
             {{"NECK", -1, {0, 0, 0}, 0, {-18, 0, -18}, {18, 25, 18}, "PANEL", {-25, 0, 25}, {}},
              {"DOME", 0, {0, 25, 0}, 0, {-50, 0, -50}, {50, 35, 50}, "HULL", {}, {}},
              {"VISOR", 1, {0, 12, 45}, 0, {-40, 0, 0}, {40, 15, 12}, "PANEL", {}, {}},
@@ -126,7 +125,7 @@ enum { CHEST_LEG_MOUNT = 0, CHEST_BOOSTER_MOUNT = 1, CHEST_ARM_MOUNT = 2, CHEST_
 
 static SampleModel lightChest()
 {
-    return {"PART\\CHEST\\LIGHT", {0, 500, 1000},
+    return {"PART\\CHEST\\LIGHT", overPose,
             {{"PELVIS", -1, {0, -60, 0}, 0, {-55, -25, -40}, {55, 25, 40}, "PANEL", {}, {}},
              {"TORSO", 0, {0, 25, 0}, 0, {-75, 0, -50}, {75, 140, 55}, "HULL", {-25, 0, 25}, {}},
              {"COLLAR", 1, {0, 140, 0}, 0, {-40, 0, -30}, {40, 15, 30}, "PANEL", {}, {}}}};
@@ -134,7 +133,7 @@ static SampleModel lightChest()
 
 static SampleModel heavyChest()
 {
-    return {"PART\\CHEST\\HEAVY", {0, 500, 1000},
+    return {"PART\\CHEST\\HEAVY", overPose,
             {{"PELVIS", -1, {0, -60, 0}, 0, {-70, -30, -50}, {70, 30, 50}, "PANEL", {}, {}},
              {"TORSO", 0, {0, 30, 0}, 0, {-95, 0, -65}, {95, 160, 70}, "HULL", {-20, 0, 20}, {}},
              {"COLLAR", 1, {0, 160, 0}, 0, {-50, 0, -35}, {50, 20, 35}, "PANEL", {}, {}},
@@ -149,7 +148,7 @@ enum { ARM_HAND_MOUNT = 5, ARM_SLOT4_MOUNT = 6, ARM_SLOT5_MOUNT = 7 };
 static SampleModel armModel(const char* folder, float shoulder, float thickness, float length)
 {
     float t = thickness, l = length;
-    return {folder, {0, 500, 1000},
+    return {folder, overPose,
             {{"YOKE", -1, {0, 0, 0}, 0, {-20, -10, -20}, {20, 10, 20}, "PANEL", {}, {}},
              {"LUPPER", 0, {shoulder, -10, 0}, 0, {-t, -l, -t}, {t, 10, t}, "HULL", {-50, 0, 50}, {}},
              {"LFORE", 1, {0, -l, 0}, -90, {-t + 3, -l, -t + 3}, {t - 3, 0, t - 3}, "PANEL", {}, {}},
@@ -164,7 +163,7 @@ static SampleModel armModel(const char* folder, float shoulder, float thickness,
 // at 0.5 and swing forward when driving backwards (1).
 static SampleModel legModel(const char* folder, float hip, float thigh, float shin, float knee)
 {
-    return {folder, {0, 500, 1000},
+    return {folder, overPose,
             {{"HIPBAR", -1, {0, 0, 0}, 0, {-hip - 15, -15, -25}, {hip + 15, 15, 25}, "PANEL", {}, {}},
              {"LTHIGH", 0, {hip, -15, 0}, 0, {-28, -thigh, -28}, {28, 0, 28}, "HULL", {30, 0, -30}, {}},
              {"LSHIN", 1, {0, -thigh, 0}, 0, {-24, -shin, -26}, {24, 0, 30}, "HULL", {-knee, 0, knee}, {}},
@@ -184,14 +183,14 @@ static SampleNode nozzle(const char* name, Vec3 at, float open)
 
 static SampleModel lightBooster()
 {
-    return {"PART\\BOOSTER\\LIGHT", {0, 500, 1000},
+    return {"PART\\BOOSTER\\LIGHT", overPose,
             {{"PACK", -1, {0, 70, -55}, 0, {-45, -50, -30}, {45, 50, 0}, "HULL", {}, {}},
              nozzle("LNOZZLE", {30, -50, -15}, -30), nozzle("RNOZZLE", {-30, -50, -15}, -30)}};
 }
 
 static SampleModel mediumBooster()
 {
-    SampleModel model = {"PART\\BOOSTER\\MEDIUM", {0, 500, 1000},
+    SampleModel model = {"PART\\BOOSTER\\MEDIUM", overPose,
                          {{"PACK", -1, {0, 75, -60}, 0, {-55, -55, -35}, {55, 55, 0}, "HULL", {}, {}},
                           nozzle("LNOZZLE", {35, -55, -18}, -25), nozzle("RNOZZLE", {-35, -55, -18}, -25)}};
     model.nodes.push_back({"LWING", 0, {55, 30, -20}, 0, {0, -10, -40}, {60, 10, 0}, "HULL", {0, 20, 40}, {}});
@@ -201,7 +200,7 @@ static SampleModel mediumBooster()
 
 static SampleModel heavyBooster()
 {
-    return {"PART\\BOOSTER\\HEAVY", {0, 500, 1000},
+    return {"PART\\BOOSTER\\HEAVY", overPose,
             {{"PACK", -1, {0, 80, -65}, 0, {-70, -60, -45}, {70, 60, 0}, "HULL", {}, {}},
              nozzle("LNOZZLE", {45, -60, -20}, -35), nozzle("RNOZZLE", {-45, -60, -20}, -35),
              nozzle("LTOP", {50, 40, -30}, -20), nozzle("RTOP", {-50, 40, -30}, -20)}};
@@ -233,7 +232,7 @@ enum { GUN_GRIP, GUN_BODY, GUN_FIRST_BARREL };
 static SampleModel gunModel(const SampleGun& gun, bool firstPerson)
 {
     float w = gun.width, h = gun.height, l = gun.length;
-    SampleModel model = {std::string(gun.folder) + (firstPerson ? "\\FP" : "\\TP"), {0, 150, 1000},
+    SampleModel model = {std::string(gun.folder) + (firstPerson ? "\\FP" : "\\TP"), overShot,
                          {{"GRIP", -1, {0, 0, 0}, 0, {-8, -25, -10}, {8, 0, 12}, "PANEL", {}, {}},
                           {"BODY", 0, {0, 5, -15}, 0, {-w, -h, 0}, {w, h, l}, "HULL", {}, {}}}};
     if (gun.barrels == 0) // equipment swivels once per use
@@ -481,7 +480,7 @@ static ActorItemInfo itemOf(const SampleItem& s)
     item.ammoPerShot = s.ammoPerShot;
     item.roundsPerBurst = s.roundsPerBurst;
     item.roundInterval = s.roundInterval;
-    item.barrelStep = gun.barrels > 1 ? Vec3{gun.barrelRadius * 2.5f, 0, 0} : none;
+    item.barrelStep = gun.barrels > 1 ? Vec3{gun.barrelRadius * 2.5f, 0, 0} : Vec3{0, 0, 0};
     item.damageMode = s.damageMode;
     item.damage = s.damage;
     item.range = s.range;
