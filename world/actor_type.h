@@ -2,69 +2,50 @@
 
 #include "foundation/model/shape_manager.h"
 #include "foundation/model/skeleton_manager.h"
+#include "world/actor_info.h"
 
 #include <cstdint>
 
-// The part and item tables and the actor types built from them. The part
-// records are stand-ins holding their names until the tables are read in
-// full.
+// One assembled machine: name, pilot character, team, the five parts and six
+// items it is built from, a paint per part, and the managers that hold the
+// part models. The managers work in buffers reserved here, sized for the
+// 32-bit records their capacities were made for.
 
 enum {
-    PART_INFO_COUNT = 32,
-    PART_NAME_SIZE = 64,
     ACTOR_TYPE_COUNT = 16,
-    ACTOR_PART_COUNT = 5, // head, chest, arm, leg, booster
-    ACTOR_TYPE_ITEMS = 6,
-    ITEM_INFO_COUNT = 200,
-    PART_SHAPE_MEMORY = 32000 + 32000 + 64000 + 64000 + 48000,
-    PART_SKELETON_MEMORY = 2000 + 2000 + 4000 + 4000 + 4000
+    ACTOR_TYPE_SHAPE_MEMORY = 240000,  // the five part shape buffers back to back
+    ACTOR_TYPE_SKELETON_MEMORY = 16000 // the five part skeleton buffers
 };
 
-struct ActorHeadInfo {
-    char name[PART_NAME_SIZE];
-};
-struct ActorChestInfo {
-    char name[PART_NAME_SIZE];
-};
-struct ActorArmInfo {
-    char name[PART_NAME_SIZE];
-};
-struct ActorLegInfo {
-    char name[PART_NAME_SIZE];
-};
-struct ActorBoosterInfo {
-    char name[PART_NAME_SIZE];
-};
-struct ActorItemInfo {
-    char name[PART_NAME_SIZE];
+struct ActorPartManagerSize {
+    int shapeCapacity;
+    int shapeReserve;
+    int shapeBuffer;
+    int skeletonCapacity;
+    int skeletonKeyMemory;
+    int skeletonBuffer;
 };
 
-// An item point's kind: its model and sounds.
-struct ItemInfo {
-    char name[PART_NAME_SIZE]; // empty: no model
-    int32_t respawnSound;
-    int32_t pickupSound;
-    float respawnTime; // s
-    char shapeName[PART_NAME_SIZE];
-    Shape* shape;
-};
+// By part: head, chest, arm, leg, booster.
+extern const ActorPartManagerSize actorPartManagerSizes[ACTOR_PART_COUNT];
 
-// Each part's shape and skeleton managers carve their blocks from the
-// type's own memory, in part order.
 struct ActorType {
-    int32_t inUse;
-    char name[PART_NAME_SIZE];
-    int32_t character;
-    int32_t team;
-    char partNames[ACTOR_PART_COUNT][PART_NAME_SIZE];
-    char itemNames[ACTOR_TYPE_ITEMS][PART_NAME_SIZE];
-    int32_t partIndex[ACTOR_PART_COUNT];
-    int32_t itemIndex[ACTOR_TYPE_ITEMS];
+    // Sets up the ten part managers in pack mode over the reserved buffers.
+    void initManagersBy(const char* shapeDirectory, const char* skeletonDirectory);
+
+    int32_t inUse = 0;
+    char name[COMPONENT_NAME_SIZE] = {};
+    int32_t character = 0; // pilot character row, -1 none
+    int32_t team = -1;
+    char partNames[ACTOR_PART_COUNT][COMPONENT_NAME_SIZE] = {};
+    char itemNames[ACTOR_ITEM_SLOT_COUNT][COMPONENT_NAME_SIZE] = {};
+    int32_t partIndex[ACTOR_PART_COUNT] = {-1, -1, -1, -1, -1};
+    int32_t itemIndex[ACTOR_ITEM_SLOT_COUNT] = {-1, -1, -1, -1, -1, -1};
     ShapeManager partShapes[ACTOR_PART_COUNT];
     SkeletonManager partSkeletons[ACTOR_PART_COUNT];
-    alignas(8) uint8_t shapeMemory[PART_SHAPE_MEMORY];
-    alignas(8) uint8_t skeletonMemory[PART_SKELETON_MEMORY];
-    int8_t paintHue[ACTOR_PART_COUNT][2];
-    int8_t paintValueA[ACTOR_PART_COUNT][2];
-    int8_t paintValueB[ACTOR_PART_COUNT][2];
+    alignas(8) uint8_t shapeMemory[ACTOR_TYPE_SHAPE_MEMORY];
+    alignas(8) uint8_t skeletonMemory[ACTOR_TYPE_SKELETON_MEMORY];
+    int8_t paintHue[ACTOR_PART_COUNT][2] = {};
+    int8_t paintValueA[ACTOR_PART_COUNT][2] = {};
+    int8_t paintValueB[ACTOR_PART_COUNT][2] = {};
 };

@@ -12,15 +12,6 @@ static const char* const effectShapeNames[EFFECT_SHAPE_COUNT] = {
     "Effect\\Shell-Fire",  "Effect\\Shell-Bullet",     "Effect\\Rail-Fire",    "Effect\\Blade-Fire",
     "Effect\\Rail-Bullet", "Effect\\Lightning-Bullet", "Effect\\Missile-Bullet", "Effect\\Homing-Bullet"};
 
-// Part shape and skeleton managers of an actor type: capacities and the
-// sizes of their blocks, head to booster.
-static const int partShapeCapacity[ACTOR_PART_COUNT] = {8, 8, 16, 16, 12};
-static const int partShapeData[ACTOR_PART_COUNT] = {30784, 30784, 61568, 61568, 46176};
-static const int partShapeBuffer[ACTOR_PART_COUNT] = {32000, 32000, 64000, 64000, 48000};
-static const int partSkeletonData[ACTOR_PART_COUNT] = {1776, 1776, 3776, 3776, 3776};
-static const int partSkeletonBuffer[ACTOR_PART_COUNT] = {2000, 2000, 4000, 4000, 4000};
-enum { PART_SKELETON_CAPACITY = 2 };
-
 static void copyName(char* destination, const char* source)
 {
     snprintf(destination, STAGE_NAME_SIZE, "%s", source ? source : "");
@@ -107,18 +98,8 @@ void Stage::initBy(const char* stageDir, const char* mapDir, const char* texture
                         OBJECT_SHAPE_BUFFER);
     objectSkeletons.initBy(skeletonDirectory, OBJECT_SKELETON_COUNT, SKELETON_FILE_PACK, OBJECT_SKELETON_DATA,
                            objectSkeletonBuffer, OBJECT_SKELETON_BUFFER);
-    for (ActorType& type : actorTypes) {
-        uint8_t* shapeBlock = type.shapeMemory;
-        uint8_t* skeletonBlock = type.skeletonMemory;
-        for (int part = 0; part < ACTOR_PART_COUNT; part++) {
-            type.partShapes[part].initBy(shapeDirectory, partShapeCapacity[part], SHAPE_FILE_PACK,
-                                         partShapeData[part], shapeBlock, partShapeBuffer[part]);
-            type.partSkeletons[part].initBy(skeletonDirectory, PART_SKELETON_CAPACITY, SKELETON_FILE_PACK,
-                                            partSkeletonData[part], skeletonBlock, partSkeletonBuffer[part]);
-            shapeBlock += partShapeBuffer[part];
-            skeletonBlock += partSkeletonBuffer[part];
-        }
-    }
+    for (ActorType& type : actorTypes)
+        type.initManagersBy(shapeDirectory, skeletonDirectory);
     actorShapes.initBy(shapeDirectory, ACTOR_SHAPE_COUNT, SHAPE_FILE_PACK, ACTOR_SHAPE_DATA, actorShapeBuffer,
                        ACTOR_SHAPE_BUFFER);
     actorSkeletons.initBy(skeletonDirectory, ACTOR_SKELETON_COUNT, SKELETON_FILE_PACK, ACTOR_SKELETON_DATA,

@@ -119,6 +119,9 @@ public:
     void bindEffectShapes();
 
     // Zone loaders, in the order of the loading steps.
+    // The part tables and item kinds, once at set-up.
+    void loadActorComponentInfoFrom(const char* path);
+    void loadItemInfoFrom(const char* path);
     void loadGroundInfoFrom(const char* name);
     void loadObjectInfoFrom(const char* name, int cacheMode);
     void loadPlayInfoFrom(const char* name);
@@ -251,17 +254,17 @@ public:
     int32_t objectCount = 0;
     int32_t objectFirstFree = 0;
 
-    ActorHeadInfo headInfos[PART_INFO_COUNT] = {};
+    ActorHeadInfo headInfos[COMPONENT_TABLE_SIZE] = {};
     int32_t headInfoCount = 0;
-    ActorChestInfo chestInfos[PART_INFO_COUNT] = {};
+    ActorChestInfo chestInfos[COMPONENT_TABLE_SIZE] = {};
     int32_t chestInfoCount = 0;
-    ActorArmInfo armInfos[PART_INFO_COUNT] = {};
+    ActorArmInfo armInfos[COMPONENT_TABLE_SIZE] = {};
     int32_t armInfoCount = 0;
-    ActorLegInfo legInfos[PART_INFO_COUNT] = {};
+    ActorLegInfo legInfos[COMPONENT_TABLE_SIZE] = {};
     int32_t legInfoCount = 0;
-    ActorBoosterInfo boosterInfos[PART_INFO_COUNT] = {};
+    ActorBoosterInfo boosterInfos[COMPONENT_TABLE_SIZE] = {};
     int32_t boosterInfoCount = 0;
-    ActorItemInfo itemInfos[PART_INFO_COUNT] = {};
+    ActorItemInfo itemInfos[COMPONENT_TABLE_SIZE] = {};
     int32_t itemInfoCount = 0;
 
     ActorType actorTypes[ACTOR_TYPE_COUNT];
@@ -307,7 +310,7 @@ public:
     int32_t teamPlay = 0, rocketArena = 0, suddenDeath = 0;
 
     int32_t itemKindCount = 0;
-    ItemInfo itemKinds[ITEM_INFO_COUNT] = {};
+    ItemInfo itemKinds[ITEM_INFO_TABLE_SIZE] = {};
 
     Vec3 singlePlayStartPosition = {};
     float singlePlayStartAngle1 = 0, singlePlayStartAngle2 = 0;

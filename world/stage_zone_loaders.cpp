@@ -337,7 +337,7 @@ static void limitItemsBy(ActorTypeInfo& info, int rocketArena, int suddenDeath)
         info.itemIndex[0] = 25;
     else if (suddenDeath)
         info.itemIndex[0] = 3;
-    for (int slot = 1; slot < ACTOR_ITEM_SLOTS; slot++)
+    for (int slot = 1; slot < ACTOR_ITEM_SLOT_COUNT; slot++)
         if (slot != 4 || rocketArena || suddenDeath)
             info.itemIndex[slot] = -1;
 }
@@ -377,5 +377,5 @@ void Stage::loadActorInfoFrom(const char* name)
     }
     actorTypeCount = typeCount;
     for (int i = 1; i < spawnCount; i++)
-        actorSpawnInfos[i].controlMode = 1;
+        actorSpawnInfos[i].aiMode = 1;
 }

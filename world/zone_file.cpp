@@ -233,11 +233,11 @@ bool decodeActorTypeInfo(const uint8_t* bytes, ActorTypeInfo& info)
     info.character = reader.i32();
     bool named = readName(bytes, reader, info.name, sizeof(info.name));
     info.team = reader.i32();
-    info.headIndex = reader.i32();
-    info.chestIndex = reader.i32();
-    info.armIndex = reader.i32();
-    info.legIndex = reader.i32();
-    info.boosterIndex = reader.i32();
+    info.partIndex[ACTOR_HEAD] = reader.i32();
+    info.partIndex[ACTOR_CHEST] = reader.i32();
+    info.partIndex[ACTOR_ARM] = reader.i32();
+    info.partIndex[ACTOR_LEG] = reader.i32();
+    info.partIndex[ACTOR_BOOSTER] = reader.i32();
     for (int32_t& item : info.itemIndex)
         item = reader.i32();
     return named;
@@ -246,17 +246,17 @@ bool decodeActorTypeInfo(const uint8_t* bytes, ActorTypeInfo& info)
 void decodeActorSpawnInfo(const uint8_t* bytes, ActorSpawnInfo& info)
 {
     ByteReader reader(bytes, ACTOR_SPAWN_INFO_SIZE);
-    info.typeIndex = reader.i32();
+    info.type = reader.i32();
     info.position = readVec3From(reader);
     info.pitch = reader.f32();
     info.heading = reader.f32();
-    info.controlMode = reader.i32();
+    info.aiMode = reader.i32();
     reader.skip(4);
     info.armor = reader.i32();
     info.shield = reader.i32();
     info.speed = reader.f32();
     info.turnRate = reader.f32();
-    info.sightRadius = reader.f32();
+    info.radarRange = reader.f32();
     reader.skip(4);
     info.aimError = reader.f32();
     reader.skip(4);

@@ -24,8 +24,8 @@ enum {
     ACTOR_COMMAND_SIZE = 48,
     WAY_POINT_SIZE = 20,
     TRIGGER_SIZE = 28,
-    ACTOR_TYPE_INFO_SIZE = 88,
-    ACTOR_SPAWN_INFO_SIZE = 92,
+    ACTOR_TYPE_INFO_COUNT = 16,
+    ACTOR_SPAWN_INFO_COUNT = 100,
     GROUND_LAYER_SIZE = 524,
     GROUND_MAP_SIZE = 256,        // pixels per row and rows of a layer's map
     GROUND_MAP_ROW_BYTES = 768,   // 256 RGB pixels

@@ -1,12 +1,13 @@
 #include "foundation/model/skeleton.h"
 
 #include "foundation/math/matrix_stack.h"
+#include "foundation/math/truncation.h"
 #include "foundation/model/data_memory.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/error_reporter.h"
+#include "foundation/platform/file_utils.h"
 
 #include <cctype>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -77,16 +78,6 @@ static int formatOfPath(const char* path)
     return 0;
 }
 
-// Closes the file also when a fatal report unwinds (tests trap it).
-struct OpenFile {
-    FILE* file;
-    ~OpenFile()
-    {
-        if (file)
-            fclose(file);
-    }
-};
-
 void Skeleton::loadFrom(const char* path, void* buffer, int bufferSize)
 {
     OpenFile open = {openDataFile(path, "rb")};
@@ -106,13 +97,7 @@ void Skeleton::loadFrom(const char* path, void* buffer, int bufferSize)
 
 int truncateTimeBy(float milliseconds)
 {
-    if (!(milliseconds == milliseconds))
-        return 0;
-    if (milliseconds >= 2147483520.0f)
-        return INT_MAX;
-    if (milliseconds <= -2147483648.0f)
-        return INT_MIN;
-    return (int)milliseconds;
+    return truncateToInt(milliseconds);
 }
 
 // Index of the key with the largest time not above t; 0 before the first.

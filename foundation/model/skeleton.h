@@ -87,8 +87,9 @@ public:
     void takeDataMemoryBy(int size, void* buffer, int bufferSize);
 };
 
-// A float time in ms truncated toward zero, saturated to the int range (a
-// NaN gives 0), so that any fraction a caller passes stays defined.
+// A float time in ms through the saturating truncation of
+// foundation/math/truncation.h, so that any fraction a caller passes stays
+// defined.
 int truncateTimeBy(float milliseconds);
 
 // The node's transform at time t (ms) multiplied onto `base`: translation by

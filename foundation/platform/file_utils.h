@@ -12,6 +12,16 @@ char* normalizeNameBy(char* text);
 int getIndexBy(const void* element, const void* base, int elementSize);
 void* getPtrBy(int index, void* base, int elementSize);
 
+// Closes the file also when a fatal report unwinds (tests trap it).
+struct OpenFile {
+    FILE* file;
+    ~OpenFile()
+    {
+        if (file)
+            fclose(file);
+    }
+};
+
 // Data files whose bytes are stored rotated right by one bit.
 size_t readRotatedFrom(void* buffer, size_t size, size_t count, FILE* file);
 size_t writeRotatedTo(void* buffer, size_t size, size_t count, FILE* file);

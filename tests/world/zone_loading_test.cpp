@@ -45,8 +45,8 @@ TEST_F(WorldTest, ZonesRoundTripThroughTheLoaders)
              EXPECT_EQ(s.triggers[1].radius, 20 * 20 * 10000.0f);
              EXPECT_EQ(s.actorTypeCount, 3);
              EXPECT_EQ(s.actorTypeInfos[1].character, 2);
-             EXPECT_EQ(s.actorSpawnInfos[1].controlMode, 1);
-             EXPECT_EQ(s.actorSpawnInfos[0].controlMode, 0);
+             EXPECT_EQ(s.actorSpawnInfos[1].aiMode, 1);
+             EXPECT_EQ(s.actorSpawnInfos[0].aiMode, 0);
              EXPECT_STREQ(s.objectPool[3].animationPath, "Stage/TEST/Door");
          }},
         {"57 objects across the block of 56",

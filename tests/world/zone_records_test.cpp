@@ -142,8 +142,8 @@ TEST(ZoneRecords, ActorRecordsAtTheirOffsets)
     EXPECT_EQ(info.character, 3);
     EXPECT_STREQ(info.name, "Raider");
     EXPECT_EQ(info.team, -1);
-    EXPECT_EQ(info.headIndex, 10);
-    EXPECT_EQ(info.boosterIndex, 14);
+    EXPECT_EQ(info.partIndex[ACTOR_HEAD], 10);
+    EXPECT_EQ(info.partIndex[ACTOR_BOOSTER], 14);
     EXPECT_EQ(info.itemIndex[0], 20);
     EXPECT_EQ(info.itemIndex[5], 25);
 
@@ -157,17 +157,17 @@ TEST(ZoneRecords, ActorRecordsAtTheirOffsets)
     put32(spawn, 36, 150);
     ActorSpawnInfo s;
     decodeActorSpawnInfo(spawn.data(), s);
-    EXPECT_EQ(s.typeIndex, 2);
+    EXPECT_EQ(s.type, 2);
     EXPECT_EQ(s.position.x, 1);
     EXPECT_EQ(s.position.z, 3);
     EXPECT_EQ(s.pitch, 4);
     EXPECT_EQ(s.heading, 5);
-    EXPECT_EQ(s.controlMode, 2);
+    EXPECT_EQ(s.aiMode, 2);
     EXPECT_EQ(s.armor, 300);
     EXPECT_EQ(s.shield, 150);
     EXPECT_EQ(s.speed, 6);
     EXPECT_EQ(s.turnRate, 7);
-    EXPECT_EQ(s.sightRadius, 8);
+    EXPECT_EQ(s.radarRange, 8);
     EXPECT_EQ(s.aimError, 9);
     EXPECT_EQ(s.strafeRange, 10);
     EXPECT_EQ(s.heightRange, 11);

@@ -49,7 +49,7 @@ static void printSections(const ZoneSource& zone, const int32_t sizes[4])
         printf("  type %zu: \"%s\" character %d team %d\n", i, zone.typeInfos[i].name, zone.typeInfos[i].character,
                zone.typeInfos[i].team);
     for (size_t i = 0; i < zone.spawns.size(); i++)
-        printf("  spawn %zu: type %d at (%g, %g, %g)\n", i, zone.spawns[i].typeIndex, zone.spawns[i].position.x,
+        printf("  spawn %zu: type %d at (%g, %g, %g)\n", i, zone.spawns[i].type, zone.spawns[i].position.x,
                zone.spawns[i].position.y, zone.spawns[i].position.z);
 }
 

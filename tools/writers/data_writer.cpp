@@ -23,3 +23,10 @@ bool writeDataFile(const std::string& name, const ByteWriter& writer)
 {
     return writeDataFile(name, writer.data.data(), writer.data.size());
 }
+
+void writeVec3To(ByteWriter& out, const Vec3& v)
+{
+    out.f32(v.x);
+    out.f32(v.y);
+    out.f32(v.z);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/math/vector.h"
 #include "foundation/platform/byte_io.h"
 
 #include <string>
@@ -9,3 +10,6 @@
 bool writeDataFile(const std::string& name, const void* data, size_t size);
 bool writeDataFile(const std::string& name, const ByteWriter& writer);
 bool makeDataFolders(const std::string& name); // every folder of a file name
+
+// Three little-endian floats, as every format stores a vector.
+void writeVec3To(ByteWriter& out, const Vec3& v);

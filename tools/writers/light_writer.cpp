@@ -2,13 +2,7 @@
 
 #include "foundation/platform/file_utils.h"
 #include "foundation/render/light.h"
-
-static void putVec3(ByteWriter& writer, const Vec3& v)
-{
-    writer.f32(v.x);
-    writer.f32(v.y);
-    writer.f32(v.z);
-}
+#include "tools/writers/data_writer.h"
 
 void encodeLightBlock(const Light& light, ByteWriter& writer)
 {
@@ -24,8 +18,8 @@ void encodeLightBlock(const Light& light, ByteWriter& writer)
         plain.u8(f.color.g);
         plain.u8(f.color.b);
         plain.u8(f.color.a);
-        putVec3(plain, f.position);
-        putVec3(plain, f.direction);
+        writeVec3To(plain, f.position);
+        writeVec3To(plain, f.direction);
         plain.f32(f.range);
     }
     plain.i32(light.changed);

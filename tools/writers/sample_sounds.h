@@ -2,10 +2,10 @@
 
 #include "tools/writers/sound_synth.h"
 
-// The sound set of the sample data. The ids below 50 are the ones the game
-// plays by number; the others are the ids that the sample part and item
-// tables name (fire and impact sounds of the weapons, pick-up and respawn
-// sounds of the items, engine sounds of the boosters).
+// The sound set of the sample data. The ids from 9 to 49 are the ones the
+// game plays by number; the others are the ids that the sample part and
+// item tables name (engine sounds of the boosters below 9, fire and impact
+// sounds of the weapons, pick-up and respawn sounds of the items).
 enum SampleSoundId {
     SOUND_MENU_BLIP = 9,
     SOUND_CONNECT = 10,
@@ -42,10 +42,11 @@ enum SampleSoundId {
     SOUND_WARP = 73,
     SOUND_ITEM_RESPAWN = 75,
 
-    // A booster's engine sound id; the id + 3 is its sound while boosting.
-    SOUND_ENGINE_LIGHT = 100,
-    SOUND_ENGINE_MEDIUM = 101,
-    SOUND_ENGINE_HEAVY = 102,
+    // A booster's engine sound id is its thrust kind 0..2; the id + 3 is its
+    // sound while boosting (and the kind + 5 its flame effect).
+    SOUND_ENGINE_LIGHT = 0,
+    SOUND_ENGINE_MEDIUM = 1,
+    SOUND_ENGINE_HEAVY = 2,
     SOUND_BOOST_OFFSET = 3
 };
 

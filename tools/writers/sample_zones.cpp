@@ -153,14 +153,14 @@ static ActorTypeInfo actorType(const char* name, int character, int team)
 static ActorSpawnInfo spawn(int type, Vec3 position, float heading)
 {
     ActorSpawnInfo info = {};
-    info.typeIndex = type;
+    info.type = type;
     info.position = position;
     info.heading = heading;
     info.armor = 100;
     info.shield = 50;
     info.speed = 60;
     info.turnRate = 90;
-    info.sightRadius = 80;
+    info.radarRange = 80;
     info.aimError = 3;
     info.strafeRange = 10;
     info.heightRange = 2;

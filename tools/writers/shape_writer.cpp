@@ -2,6 +2,7 @@
 
 #include "foundation/model/shape.h"
 #include "foundation/platform/byte_io.h"
+#include "tools/writers/data_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +15,6 @@ static void grow(Box& box, const Vec3& p)
 {
     box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
     box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
-}
-
-static void putVec3(ByteWriter& w, const Vec3& v)
-{
-    w.f32(v.x);
-    w.f32(v.y);
-    w.f32(v.z);
 }
 
 static int trianglesOf(const ShapeSourceGroup& group)
@@ -69,16 +63,16 @@ std::vector<uint8_t> encodeShp(const ShapeSource& shape, bool oldFormat)
         data.i32((int32_t)e.groups.size());
         data.zeros(4);
         if (!oldFormat) {
-            putVec3(data, boxes[i].min);
-            putVec3(data, boxes[i].max);
+            writeVec3To(data, boxes[i].min);
+            writeVec3To(data, boxes[i].max);
         }
         first += (int)e.vertices.size();
     }
     for (const ShapeSourceElement& e : shape.elements) {
         for (const Vec3& v : e.vertices)
-            putVec3(data, v);
+            writeVec3To(data, v);
         for (size_t j = 0; j < e.vertices.size(); j++)
-            putVec3(data, j < e.normals.size() ? e.normals[j] : unitVectorY);
+            writeVec3To(data, j < e.normals.size() ? e.normals[j] : unitVectorY);
         for (size_t j = 0; j < e.vertices.size(); j++) {
             PackedColor c = j < e.colors.size() ? e.colors[j] : PackedColor::white;
             data.u8(c.r);
@@ -109,7 +103,7 @@ std::vector<uint8_t> encodeShp(const ShapeSource& shape, bool oldFormat)
     file.zeros(4);
     file.i32(vertices);
     file.i32(triangles);
-    putVec3(file, center);
+    writeVec3To(file, center);
     file.f32(sqrtf(largest));
     file.i32(oldFormat ? 0 : (int32_t)SHAPE_MAGIC);
     file.bytes(data.data.data(), data.size());
@@ -153,7 +147,12 @@ static ShapeSourceElement boxElement(const Vec3& min, const Vec3& max, const cha
 
 ShapeSource makeBoxShape(float half, const char* textureName)
 {
-    return {{boxElement({-half, -half, -half}, {half, half, half}, textureName)}};
+    return makeBoxShapeFrom({-half, -half, -half}, {half, half, half}, textureName);
+}
+
+ShapeSource makeBoxShapeFrom(Vec3 min, Vec3 max, const char* textureName)
+{
+    return {{boxElement(min, max, textureName)}};
 }
 
 ShapeSource makeQuadShape(float half, const char* textureName)

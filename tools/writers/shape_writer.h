@@ -35,6 +35,8 @@ std::vector<uint8_t> encodeShp(const ShapeSource& shape, bool oldFormat = false)
 // A closed box of half-size `half` around the origin, one texture on all six
 // faces, outward normals.
 ShapeSource makeBoxShape(float half, const char* textureName);
+// The same box from corner `min` to corner `max`.
+ShapeSource makeBoxShapeFrom(Vec3 min, Vec3 max, const char* textureName);
 // A textured square in the x-y plane facing +z, from -half to half.
 ShapeSource makeQuadShape(float half, const char* textureName);
 // A body box and a blended, untextured fan-drawn roof above it: two elements

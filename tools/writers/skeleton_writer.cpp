@@ -1,6 +1,7 @@
 #include "tools/writers/skeleton_writer.h"
 
 #include "foundation/platform/byte_io.h"
+#include "tools/writers/data_writer.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -11,13 +12,6 @@ void linkSkeletonKeys(SkeletonSource& skeleton)
         linkPositionKeysBy(node.positionKeys.data(), (int)node.positionKeys.size());
         linkRotationKeysBy(node.rotationKeys.data(), (int)node.rotationKeys.size());
     }
-}
-
-static void writeVec3(ByteWriter& out, const Vec3& v)
-{
-    out.f32(v.x);
-    out.f32(v.y);
-    out.f32(v.z);
 }
 
 static void writeRotation(ByteWriter& out, const Rotation& r)
@@ -32,7 +26,7 @@ static void writeNode(ByteWriter& out, const SkeletonSourceNode& node)
 {
     out.text(node.name.c_str(), SKELETON_NODE_NAME_SIZE);
     out.i32(node.parent);
-    writeVec3(out, node.position);
+    writeVec3To(out, node.position);
     writeRotation(out, node.rotation);
     out.i32((int32_t)node.positionKeys.size());
     out.i32(0);
@@ -64,8 +58,8 @@ std::vector<uint8_t> encodeSke(const SkeletonSource& skeleton)
         for (const PositionKey& key : node.positionKeys) {
             out.i32(key.time);
             out.i32(key.duration);
-            writeVec3(out, key.position);
-            writeVec3(out, key.delta);
+            writeVec3To(out, key.position);
+            writeVec3To(out, key.delta);
         }
         for (const RotationKey& key : node.rotationKeys) {
             out.i32(key.time);

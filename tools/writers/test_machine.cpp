@@ -12,14 +12,9 @@ const UnitPartInfo testMachineParts[TEST_MACHINE_PART_COUNT] = {
 
 const UnitPoseInfo testMachinePoses[TEST_MACHINE_POSE_COUNT] = {{"TESTMECH\\WALK"}, {"TESTMECH\\STAND"}};
 
-// A box from min to max (units of 1/100 m), one texture on every face.
 static std::vector<uint8_t> boxBytes(Vec3 min, Vec3 max, const char* texture)
 {
-    ShapeSource box = makeBoxShape(1, texture);
-    for (Vec3& v : box.elements[0].vertices)
-        v = {min.x + (v.x + 1) * 0.5f * (max.x - min.x), min.y + (v.y + 1) * 0.5f * (max.y - min.y),
-             min.z + (v.z + 1) * 0.5f * (max.z - min.z)};
-    return encodeShp(box);
+    return encodeShp(makeBoxShapeFrom(min, max, texture));
 }
 
 std::vector<PackItem> makeTestMachineShapes()

@@ -30,6 +30,8 @@ WorldHarness::WorldHarness(int width, int height) : gl(width, height), previousM
     viewVolume.initBy(10000, 1000, 20000, 4000, 400, 10000, nullptr, 0);
     stage.reset(new Stage);
     stage->initBy("Stage", "Map", "Texture", "Shape", "Skeleton", "Actor", "Bullet", "Effect", "Scene");
+    stage->loadActorComponentInfoFrom("Data/Component.dat");
+    stage->loadItemInfoFrom("Data/Item.dat");
 }
 
 WorldHarness::~WorldHarness()

@@ -91,24 +91,24 @@ static void actors(ByteWriter& w, const ZoneSource& zone)
         w.i32(info.character);
         name(w, info.name, sizeof(info.name));
         w.i32(info.team);
-        for (int32_t index : {info.headIndex, info.chestIndex, info.armIndex, info.legIndex, info.boosterIndex})
+        for (int32_t index : {info.partIndex[ACTOR_HEAD], info.partIndex[ACTOR_CHEST], info.partIndex[ACTOR_ARM], info.partIndex[ACTOR_LEG], info.partIndex[ACTOR_BOOSTER]})
             w.i32(index);
         for (int32_t item : info.itemIndex)
             w.i32(item);
     }
     w.i32((int32_t)zone.spawns.size());
     for (const ActorSpawnInfo& s : zone.spawns) {
-        w.i32(s.typeIndex);
+        w.i32(s.type);
         vec3(w, s.position);
         w.f32(s.pitch);
         w.f32(s.heading);
-        w.i32(s.controlMode);
+        w.i32(s.aiMode);
         w.i32(0);
         w.i32(s.armor);
         w.i32(s.shield);
         w.f32(s.speed);
         w.f32(s.turnRate);
-        w.f32(s.sightRadius);
+        w.f32(s.radarRange);
         w.f32(0);
         w.f32(s.aimError);
         w.i32(0);
