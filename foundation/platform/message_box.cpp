@@ -1,6 +1,7 @@
 #include "foundation/platform/message_box.h"
 
 #include <SDL2/SDL.h>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,18 @@ void showMessageBox(const char* text, const char* caption)
 {
     if (messageBoxFunction)
         messageBoxFunction(text, caption);
+}
+
+enum { USER_MESSAGE_SIZE = 1024 };
+
+void showUserMessage(const char* format, ...)
+{
+    char text[USER_MESSAGE_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    showMessageBox(text, "User Message ^_^;");
 }
 
 void terminateProgram(int code)

@@ -1,7 +1,7 @@
 #include "tools/writers/light_writer.h"
 
 #include "foundation/platform/file_utils.h"
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 
 static void putVec3(ByteWriter& writer, const Vec3& v)
 {

@@ -1,6 +1,6 @@
-#include "foundation/text2d/cursors.h"
+#include "shell/cursors.h"
 
-#include "foundation/text2d/panel_opening.h"
+#include "shell/panel_opening.h"
 #include "foundation/text2d/quad_batch.h"
 #include "foundation/text2d/text_renderer.h"
 #include "foundation/text2d/virtual_screen.h"

@@ -1,4 +1,4 @@
-#include "foundation/text2d/panel_opening.h"
+#include "shell/panel_opening.h"
 
 #include "foundation/text2d/interface_primitives.h"
 #include "shell/interface_mode.h"
