@@ -10,16 +10,76 @@ uint8_t platformKeyState[256];
 uint8_t platformVirtualKeyState[256];
 PlatformMouse platformMouse;
 
-static void setKey(int sdlScancode, bool down)
+// What the devices hold, by SDL scancode and mouse button. A key or button
+// that went down since the frame began reads down for the whole frame even
+// when it is already up again, so a tap or click inside one frame is seen.
+static bool keyHeld[SDL_NUM_SCANCODES];
+static bool keyTapped[SDL_NUM_SCANCODES];
+static bool buttonHeld[MOUSE_BUTTONS];
+static bool buttonTapped[MOUSE_BUTTONS];
+
+// The virtual keys of the left, right and middle buttons.
+static const int buttonVirtualKeys[MOUSE_BUTTONS] = {0x01, 0x02, 0x04, 0};
+
+static bool keySeenDown(int sdlScancode)
+{
+    return keyHeld[sdlScancode] || keyTapped[sdlScancode];
+}
+
+static bool buttonSeenDown(int index)
+{
+    return buttonHeld[index] || buttonTapped[index];
+}
+
+// A scan code or virtual key is down while any key that gives it is: twin
+// keys (both Shifts, Return and keypad Enter) share their virtual key.
+static uint8_t scanCodeState(int code)
+{
+    for (int s = 0; s < SDL_NUM_SCANCODES; s++)
+        if (keySeenDown(s) && scanCodeFromSdl(s) == code)
+            return 0x80;
+    return 0;
+}
+
+static uint8_t virtualKeyState(int vk)
+{
+    for (int i = 0; i < MOUSE_BUTTONS; i++)
+        if (buttonVirtualKeys[i] == vk && buttonSeenDown(i))
+            return 0x80;
+    for (int s = 0; s < SDL_NUM_SCANCODES; s++)
+        if (keySeenDown(s) && virtualKeyFromSdl(s) == vk)
+            return 0x80;
+    return 0;
+}
+
+static void updateKeyState(int sdlScancode)
 {
     int code = scanCodeFromSdl(sdlScancode);
     int vk = virtualKeyFromSdl(sdlScancode);
     if (code)
-        platformKeyState[code] = down ? 0x80 : 0;
+        platformKeyState[code] = scanCodeState(code);
     if (vk)
-        platformVirtualKeyState[vk] = down ? 0x80 : 0;
+        platformVirtualKeyState[vk] = virtualKeyState(vk);
+}
+
+static void updateButtonState(int index)
+{
+    platformMouse.buttons[index] = buttonSeenDown(index) ? 0x80 : 0;
+    if (buttonVirtualKeys[index])
+        platformVirtualKeyState[buttonVirtualKeys[index]] = virtualKeyState(buttonVirtualKeys[index]);
+}
+
+static void setKey(int sdlScancode, bool down)
+{
+    if (sdlScancode <= 0 || sdlScancode >= SDL_NUM_SCANCODES)
+        return;
+    keyHeld[sdlScancode] = down;
+    if (down)
+        keyTapped[sdlScancode] = true;
+    updateKeyState(sdlScancode);
+    int vk = virtualKeyFromSdl(sdlScancode);
     if (vk)
-        postMessage(down ? WM_KEYDOWN : WM_KEYUP, (uintptr_t)vk, (intptr_t)code << 16);
+        postMessage(down ? WM_KEYDOWN : WM_KEYUP, (uintptr_t)vk, (intptr_t)scanCodeFromSdl(sdlScancode) << 16);
 }
 
 static int mouseButtonIndex(int sdlButton)
@@ -30,6 +90,33 @@ static int mouseButtonIndex(int sdlButton)
     case SDL_BUTTON_MIDDLE: return 2;
     case SDL_BUTTON_X1: return 3;
     default: return -1;
+    }
+}
+
+static void setButton(int sdlButton, bool down)
+{
+    int index = mouseButtonIndex(sdlButton);
+    if (index < 0)
+        return;
+    buttonHeld[index] = down;
+    if (down)
+        buttonTapped[index] = true;
+    updateButtonState(index);
+}
+
+void beginInputFrame()
+{
+    for (int s = 0; s < SDL_NUM_SCANCODES; s++) {
+        if (keyTapped[s]) {
+            keyTapped[s] = false;
+            updateKeyState(s);
+        }
+    }
+    for (int i = 0; i < MOUSE_BUTTONS; i++) {
+        if (buttonTapped[i]) {
+            buttonTapped[i] = false;
+            updateButtonState(i);
+        }
     }
 }
 
@@ -57,12 +144,9 @@ void handlePlatformEvent(const void* data)
         platformMouse.y = event.motion.y;
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        int index = mouseButtonIndex(event.button.button);
-        if (index >= 0)
-            platformMouse.buttons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+    case SDL_MOUSEBUTTONUP:
+        setButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
         break;
-    }
     case SDL_MOUSEWHEEL:
         platformMouse.dz += event.wheel.y * 120;
         break;
@@ -90,6 +174,7 @@ void pumpPlatformEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
+    beginInputFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handlePlatformEvent(&event);
@@ -108,4 +193,8 @@ void clearPlatformInput()
     memset(platformKeyState, 0, sizeof(platformKeyState));
     memset(platformVirtualKeyState, 0, sizeof(platformVirtualKeyState));
     platformMouse = PlatformMouse();
+    memset(keyHeld, 0, sizeof(keyHeld));
+    memset(keyTapped, 0, sizeof(keyTapped));
+    memset(buttonHeld, 0, sizeof(buttonHeld));
+    memset(buttonTapped, 0, sizeof(buttonTapped));
 }
