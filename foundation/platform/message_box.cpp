@@ -1,5 +1,7 @@
 #include "foundation/platform/message_box.h"
 
+#include "foundation/platform/terminate_signal.h"
+
 #include <SDL2/SDL.h>
 #include <cstdarg>
 #include <cstdio>
@@ -30,8 +32,11 @@ void defaultMessageBox(const char* text, const char* caption)
 
 void showMessageBox(const char* text, const char* caption)
 {
-    if (messageBoxFunction)
-        messageBoxFunction(text, caption);
+    if (!messageBoxFunction)
+        return;
+    enterModalBox();
+    messageBoxFunction(text, caption);
+    leaveModalBox();
 }
 
 enum { USER_MESSAGE_SIZE = 1024 };
@@ -46,9 +51,12 @@ void showUserMessage(const char* format, ...)
     showMessageBox(text, "User Message ^_^;");
 }
 
+// SDL goes down before the exit: its window, grabs and audio device are let
+// go in order rather than left to the process's end.
 void terminateProgram(int code)
 {
     if (terminationFunction)
         terminationFunction(code);
+    SDL_Quit();
     exit(code);
 }

@@ -47,6 +47,14 @@ bool displayIsHeadless()
     return !driver || !strcmp(driver, "offscreen") || !strcmp(driver, "dummy");
 }
 
+static void closeWindow()
+{
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    windowCreated = false;
+}
+
 bool createMainWindow(const char* title, int width, int height)
 {
     if (windowCreated)
@@ -56,7 +64,9 @@ bool createMainWindow(const char* title, int width, int height)
     windowHeight = height;
     windowCreated = true;
     if (sendMessage(WM_CREATE, 0, 0) == -1) {
-        destroyMainWindow();
+        // A window whose creation failed never lived: no WM_DESTROY, whose
+        // handler would end the program as if it had run.
+        closeWindow();
         return false;
     }
     return true;
@@ -67,10 +77,7 @@ void destroyMainWindow()
     if (!windowCreated)
         return;
     sendMessage(WM_DESTROY, 0, 0);
-    if (window)
-        SDL_DestroyWindow(window);
-    window = nullptr;
-    windowCreated = false;
+    closeWindow();
 }
 
 bool choosePixelFormat(const PixelFormatRequest* request)

@@ -93,4 +93,15 @@ TEST(Program, SecondInstanceWarnsAndTerminateSignalExitsCleanly)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A video driver without GL: no pixel format can be set on the window.
+TEST(Program, AWindowWithoutPixelFormatEndsWithTheInitBoxAndCodeOne)
+{
+    TempDataDir dir;
+    ASSERT_TRUE(buildSampleData(dir.path()));
+    ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
+    std::string output;
+    EXPECT_EQ(runProgram({VEMO_EXECUTABLE}, dir.path(), &output), 1) << output;
+    EXPECT_NE(output.find("[ERROR] Windows Init Faild"), std::string::npos) << output;
+}
+
 } // namespace
