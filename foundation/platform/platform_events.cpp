@@ -1,7 +1,9 @@
 #include "foundation/platform/platform_events.h"
 
 #include "foundation/platform/message_queue.h"
+#include "foundation/platform/scaled_view.h"
 #include "foundation/platform/text_input.h"
+#include "foundation/platform/window.h"
 
 #include <SDL2/SDL.h>
 #include <cstring>
@@ -120,6 +122,29 @@ void beginInputFrame()
     }
 }
 
+// Motion in window pixels; the program sees the pixels it draws in.
+static void moveMouse(int x, int y, int dx, int dy)
+{
+    static int remainderX, remainderY;
+    if (!scaledViewActive) {
+        platformMouse.dx += dx;
+        platformMouse.dy += dy;
+        platformMouse.x = x;
+        platformMouse.y = y;
+        return;
+    }
+    const ScaledView& view = scaledView;
+    platformMouse.dx += windowMotionToGame(dx, &remainderX, view.gameWidth, view.width);
+    platformMouse.dy += windowMotionToGame(dy, &remainderY, view.gameHeight, view.height);
+    windowToGame(view, x, y, &platformMouse.x, &platformMouse.y);
+}
+
+static void postSize(int width, int height)
+{
+    windowSizeChanged(&width, &height);
+    postMessage(WM_SIZE, 0, (intptr_t)((height << 16) | (width & 0xFFFF)));
+}
+
 void handlePlatformEvent(const void* data)
 {
     const SDL_Event& event = *(const SDL_Event*)data;
@@ -138,10 +163,7 @@ void handlePlatformEvent(const void* data)
         break;
     }
     case SDL_MOUSEMOTION:
-        platformMouse.dx += event.motion.xrel;
-        platformMouse.dy += event.motion.yrel;
-        platformMouse.x = event.motion.x;
-        platformMouse.y = event.motion.y;
+        moveMouse(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -152,7 +174,7 @@ void handlePlatformEvent(const void* data)
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            postMessage(WM_SIZE, 0, (intptr_t)((event.window.data2 << 16) | (event.window.data1 & 0xFFFF)));
+            postSize(event.window.data1, event.window.data2);
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             postMessage(WM_ACTIVATEAPP, 1, 0);
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
