@@ -2,7 +2,7 @@
 // The sounds it names load from a folder of its own, mixed without a device.
 #include "foundation/platform/error_reporter.h"
 #include "foundation/platform/message_box.h"
-#include "foundation/platform/sound_table.h"
+#include "foundation/audio/sound_table.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -9,10 +9,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-float fieldOfView = 45.0f;
-float aspectRatio = 4.0f / 3.0f;
-int projectionMode;
-
 static int pixelFormatColorBits; // taken from the configuration once
 
 int changeDisplayMode(int width, int height, int flags, int bitsPerPixel)

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "foundation/text2d/virtual_screen.h" // projectionMode, fieldOfView, aspectRatio
+
 // The display mode of the configuration, the main window's pixel format and
 // the interface's initial GL state.
-extern float fieldOfView;  // the interface perspective, degrees (45 at rest)
-extern float aspectRatio;
-extern int projectionMode; // 1 perspective, 2 orthographic
 
 enum { CDS_FULLSCREEN = 0x4, CDS_SET_PRIMARY = 0x10 };
 

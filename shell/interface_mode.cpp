@@ -2,8 +2,8 @@
 
 #include "foundation/platform/timer.h"
 #include "foundation/platform/window.h"
-#include "foundation/text2d/cursors.h"
-#include "foundation/text2d/status_message.h"
+#include "shell/cursors.h"
+#include "shell/status_message.h"
 #include "foundation/text2d/virtual_screen.h"
 #include "screens/input/input_dispatch.h"
 #include "screens/screen_modes.h"

@@ -3,7 +3,7 @@
 #include "foundation/platform/timer.h"
 #include "shell/loading_screen.h"
 #include "shell/menu_regions.h"
-#include "shell/text_color_table.h"
+#include "foundation/text2d/text_color_table.h"
 #include "shell/text_entry.h"
 #include "shell/tunnel.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/platform/music_stream.h"
 #include "foundation/platform/timer.h"
 #include "foundation/platform/window.h"
-#include "foundation/text2d/cursors.h"
+#include "shell/cursors.h"
 #include "foundation/text2d/interface_primitives.h"
 #include "foundation/text2d/text_renderer.h"
 #include "foundation/text2d/virtual_screen.h"

@@ -1,8 +1,8 @@
-#include "foundation/platform/message_queue.h"
+#include "foundation/platform/terminate_signal.h"
 #include "shell/main_window.h"
 
-// SIGTERM and SIGINT take the program's own exit path, so the desktop's
-// display mode is always restored.
+// SIGTERM and SIGINT take the program's own exit path, as the menus' exit
+// does.
 static void exitOnSignal()
 {
     requestExit(0);

@@ -42,7 +42,7 @@ int WinMain(int showCommand)
     }
     if (!initApplication(showCommand)) {
         showMessageBox("Windows Init Faild", "ERROR");
-        exit(1);
+        terminateProgram(1);
     }
     appRunning = 1;
     while (appRunning) {

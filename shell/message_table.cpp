@@ -33,6 +33,11 @@ void loadMessageTable()
     FILE* file = openDataFile(path, "r");
     if (!file) {
         showMessageBox("Text Message Data File Not Found", "ERROR");
+        // The first file of the data directory: without it the program was
+        // most likely started somewhere else.
+        fprintf(stderr, "vemo: no game data in %s; make a data directory with \"vemo-data build DIR\" "
+                        "(./run.sh makes ./data) and start vemo inside it\n",
+                startDirectory);
         terminateProgram(-1);
     }
     memset(messageTable, 0, sizeof(messageTable));

@@ -2,6 +2,5 @@
 
 PlayerSettings playerSettings;
 GameSetting serverSetting;
-SoundSettings soundSettings;
 GraphicSettings graphicSettings;
 KeyBindings keyBindings;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/audio/sound_settings.h"
+
 #include <cstdint>
 
 // The player's settings: the contents of "vemo.cfg" (and, for the online
@@ -20,13 +22,6 @@ struct GameSetting {
     int8_t type; // play type 0..5
     int8_t gameFlag; // frag limit
     int8_t timeFlag; // time limit in minutes
-};
-
-struct SoundSettings {
-    int32_t effectVolume; // 0..100
-    int32_t musicVolume; // 0..100
-    int32_t sound3D;
-    int32_t stereoReverse;
 };
 
 struct GraphicSettings {
@@ -87,6 +82,5 @@ struct KeyBindings {
 
 extern PlayerSettings playerSettings;
 extern GameSetting serverSetting;
-extern SoundSettings soundSettings;
 extern GraphicSettings graphicSettings;
 extern KeyBindings keyBindings;

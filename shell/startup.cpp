@@ -14,13 +14,13 @@
 #include "foundation/platform/message_queue.h"
 #include "foundation/platform/music_stream.h"
 #include "foundation/platform/sound_buffer.h"
-#include "foundation/platform/sound_table.h"
+#include "foundation/audio/sound_table.h"
 #include "foundation/platform/system_language.h"
 #include "foundation/platform/timer.h"
 #include "foundation/platform/window.h"
-#include "foundation/text2d/cursors.h"
+#include "shell/cursors.h"
 #include "foundation/text2d/pen_font.h"
-#include "foundation/text2d/status_message.h"
+#include "shell/status_message.h"
 #include "foundation/text2d/text_glyphs.h"
 #include "foundation/text2d/text_renderer.h"
 #include "foundation/text2d/virtual_screen.h"
@@ -45,12 +45,10 @@
 #include <cstring>
 #include <unistd.h>
 
-int screenWidth = 640, screenHeight = 480;
 int desktopWidth, desktopHeight, desktopBits;
 char startDirectory[261];
 char dataFolder[260], mapInfoFolder[260], stageFolder[260];
 int language = 2;
-float scaleX = 1.0f, scaleY = 1.0f;
 int interfaceSoundVolume;
 int inputInitialised;
 Console* consolePtr;
@@ -229,6 +227,7 @@ void releaseResources()
     shutDownMusic();
     freeInterfaceSounds();
     releaseSoundTable();
+    releaseFileSounds();
     closeCDAudio();
     releaseDirectSound();
 }

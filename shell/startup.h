@@ -1,15 +1,15 @@
 #pragma once
 
+#include "foundation/text2d/virtual_screen.h" // screenWidth, screenHeight, scaleX, scaleY
+
 class Console;
 class Texture;
 
 // Start-up state shared by the shell, the interface and the game.
-extern int screenWidth, screenHeight;            // 640 x 480 until the video mode is applied
 extern int desktopWidth, desktopHeight, desktopBits;
 extern char startDirectory[261];
 extern char dataFolder[260], mapInfoFolder[260], stageFolder[260];
 extern int language;                             // 1 Korean, 2 English
-extern float scaleX, scaleY;                     // window pixels per virtual point
 extern int interfaceSoundVolume;                 // hundredths of a decibel
 extern int inputInitialised;
 extern Console* consolePtr;

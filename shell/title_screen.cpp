@@ -3,7 +3,7 @@
 #include "foundation/platform/input_devices.h"
 #include "foundation/platform/key_codes.h"
 #include "foundation/text2d/interface_primitives.h"
-#include "foundation/text2d/status_message.h"
+#include "shell/status_message.h"
 #include "foundation/text2d/virtual_screen.h"
 #include "shell/interface_mode.h"
 #include "shell/interface_resources.h"

@@ -1,6 +1,6 @@
 #include "shell/tunnel.h"
 
-#include "foundation/text2d/interface_sound.h"
+#include "shell/interface_sound.h"
 #include "foundation/text2d/virtual_screen.h"
 #include "shell/game_start.h"
 #include "shell/interface_mode.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/math/vector.h"
-#include "foundation/model/unit.h"
+#include "foundation/render/unit.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "foundation/model/shape_manager.h"
 #include "foundation/model/skeleton_manager.h"
 #include "foundation/platform/error_reporter.h"
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 #include "world/actor.h"
 #include "world/actor_info.h"
 #include "world/actor_type.h"

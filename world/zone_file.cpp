@@ -3,7 +3,7 @@
 #include "foundation/platform/byte_io.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/file_utils.h"
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 #include "world/stage.h"
 
 #include <cmath>

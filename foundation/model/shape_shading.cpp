@@ -2,7 +2,7 @@
 
 #include "foundation/model/shape.h"
 #include "foundation/platform/error_reporter.h"
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 
 // Integer shading: each factor's float step (a dot product or a distance)
 // becomes an integer weight, and the channels are mixed with shifts.

@@ -1,6 +1,9 @@
 #include "foundation/platform/message_box.h"
 
+#include "foundation/platform/terminate_signal.h"
+
 #include <SDL2/SDL.h>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,13 +32,31 @@ void defaultMessageBox(const char* text, const char* caption)
 
 void showMessageBox(const char* text, const char* caption)
 {
-    if (messageBoxFunction)
-        messageBoxFunction(text, caption);
+    if (!messageBoxFunction)
+        return;
+    enterModalBox();
+    messageBoxFunction(text, caption);
+    leaveModalBox();
 }
 
+enum { USER_MESSAGE_SIZE = 1024 };
+
+void showUserMessage(const char* format, ...)
+{
+    char text[USER_MESSAGE_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    showMessageBox(text, "User Message ^_^;");
+}
+
+// SDL goes down before the exit: its window, grabs and audio device are let
+// go in order rather than left to the process's end.
 void terminateProgram(int code)
 {
     if (terminationFunction)
         terminationFunction(code);
+    SDL_Quit();
     exit(code);
 }

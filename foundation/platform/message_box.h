@@ -9,6 +9,9 @@ extern MessageBoxFunction messageBoxFunction;
 void showMessageBox(const char* text, const char* caption);
 void defaultMessageBox(const char* text, const char* caption);
 
+// A formatted text in a box with the caption "User Message ^_^;".
+void showUserMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Ends the program with `code`. Tests may install a hook that does not return
 // to its caller (it throws or jumps); when it returns, the program exits anyway.
 typedef void (*TerminationFunction)(int code);

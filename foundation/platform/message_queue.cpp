@@ -1,9 +1,9 @@
 #include "foundation/platform/message_queue.h"
 
 #include "foundation/platform/platform_events.h"
+#include "foundation/platform/terminate_signal.h"
 
 #include <SDL2/SDL.h>
-#include <csignal>
 #include <deque>
 
 enum { MAX_TIMERS = 16 };
@@ -19,8 +19,6 @@ static WindowProcedure focusProcedure;
 static std::deque<WindowMessage> queue;
 static PlatformTimer timers[MAX_TIMERS];
 static int timerCount;
-static volatile sig_atomic_t terminateRequested;
-static TerminateRequestFunction terminateHandler;
 
 MessageObserver messageObserver;
 
@@ -68,28 +66,9 @@ static void runTimers()
     }
 }
 
-static void onTerminateSignal(int)
-{
-    terminateRequested = 1;
-}
-
-void setTerminateRequestHandler(TerminateRequestFunction handler)
-{
-    terminateHandler = handler;
-    struct sigaction action = {};
-    action.sa_handler = onTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
-
 bool peekMessage()
 {
-    if (terminateRequested) {
-        terminateRequested = 0;
-        if (terminateHandler)
-            terminateHandler();
-    }
+    runTerminateRequest();
     pumpPlatformEvents();
     runTimers();
     return !queue.empty();

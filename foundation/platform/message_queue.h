@@ -66,7 +66,3 @@ bool killTimer(int id);
 // through it).
 typedef void (*MessageObserver)(uint32_t message, uintptr_t wParam, intptr_t lParam);
 extern MessageObserver messageObserver;
-
-// The handler of SIGTERM and SIGINT, run from the message pump.
-typedef void (*TerminateRequestFunction)();
-void setTerminateRequestHandler(TerminateRequestFunction handler);

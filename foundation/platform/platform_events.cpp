@@ -1,7 +1,9 @@
 #include "foundation/platform/platform_events.h"
 
 #include "foundation/platform/message_queue.h"
+#include "foundation/platform/scaled_view.h"
 #include "foundation/platform/text_input.h"
+#include "foundation/platform/window.h"
 
 #include <SDL2/SDL.h>
 #include <cstring>
@@ -10,16 +12,76 @@ uint8_t platformKeyState[256];
 uint8_t platformVirtualKeyState[256];
 PlatformMouse platformMouse;
 
-static void setKey(int sdlScancode, bool down)
+// What the devices hold, by SDL scancode and mouse button. A key or button
+// that went down since the frame began reads down for the whole frame even
+// when it is already up again, so a tap or click inside one frame is seen.
+static bool keyHeld[SDL_NUM_SCANCODES];
+static bool keyTapped[SDL_NUM_SCANCODES];
+static bool buttonHeld[MOUSE_BUTTONS];
+static bool buttonTapped[MOUSE_BUTTONS];
+
+// The virtual keys of the left, right and middle buttons.
+static const int buttonVirtualKeys[MOUSE_BUTTONS] = {0x01, 0x02, 0x04, 0};
+
+static bool keySeenDown(int sdlScancode)
+{
+    return keyHeld[sdlScancode] || keyTapped[sdlScancode];
+}
+
+static bool buttonSeenDown(int index)
+{
+    return buttonHeld[index] || buttonTapped[index];
+}
+
+// A scan code or virtual key is down while any key that gives it is: twin
+// keys (both Shifts, Return and keypad Enter) share their virtual key.
+static uint8_t scanCodeState(int code)
+{
+    for (int s = 0; s < SDL_NUM_SCANCODES; s++)
+        if (keySeenDown(s) && scanCodeFromSdl(s) == code)
+            return 0x80;
+    return 0;
+}
+
+static uint8_t virtualKeyState(int vk)
+{
+    for (int i = 0; i < MOUSE_BUTTONS; i++)
+        if (buttonVirtualKeys[i] == vk && buttonSeenDown(i))
+            return 0x80;
+    for (int s = 0; s < SDL_NUM_SCANCODES; s++)
+        if (keySeenDown(s) && virtualKeyFromSdl(s) == vk)
+            return 0x80;
+    return 0;
+}
+
+static void updateKeyState(int sdlScancode)
 {
     int code = scanCodeFromSdl(sdlScancode);
     int vk = virtualKeyFromSdl(sdlScancode);
     if (code)
-        platformKeyState[code] = down ? 0x80 : 0;
+        platformKeyState[code] = scanCodeState(code);
     if (vk)
-        platformVirtualKeyState[vk] = down ? 0x80 : 0;
+        platformVirtualKeyState[vk] = virtualKeyState(vk);
+}
+
+static void updateButtonState(int index)
+{
+    platformMouse.buttons[index] = buttonSeenDown(index) ? 0x80 : 0;
+    if (buttonVirtualKeys[index])
+        platformVirtualKeyState[buttonVirtualKeys[index]] = virtualKeyState(buttonVirtualKeys[index]);
+}
+
+static void setKey(int sdlScancode, bool down)
+{
+    if (sdlScancode <= 0 || sdlScancode >= SDL_NUM_SCANCODES)
+        return;
+    keyHeld[sdlScancode] = down;
+    if (down)
+        keyTapped[sdlScancode] = true;
+    updateKeyState(sdlScancode);
+    int vk = virtualKeyFromSdl(sdlScancode);
     if (vk)
-        postMessage(down ? WM_KEYDOWN : WM_KEYUP, (uintptr_t)vk, (intptr_t)code << 16);
+        postMessage(down ? WM_KEYDOWN : WM_KEYUP, (uintptr_t)vk, (intptr_t)scanCodeFromSdl(sdlScancode) << 16);
 }
 
 static int mouseButtonIndex(int sdlButton)
@@ -31,6 +93,56 @@ static int mouseButtonIndex(int sdlButton)
     case SDL_BUTTON_X1: return 3;
     default: return -1;
     }
+}
+
+static void setButton(int sdlButton, bool down)
+{
+    int index = mouseButtonIndex(sdlButton);
+    if (index < 0)
+        return;
+    buttonHeld[index] = down;
+    if (down)
+        buttonTapped[index] = true;
+    updateButtonState(index);
+}
+
+void beginInputFrame()
+{
+    for (int s = 0; s < SDL_NUM_SCANCODES; s++) {
+        if (keyTapped[s]) {
+            keyTapped[s] = false;
+            updateKeyState(s);
+        }
+    }
+    for (int i = 0; i < MOUSE_BUTTONS; i++) {
+        if (buttonTapped[i]) {
+            buttonTapped[i] = false;
+            updateButtonState(i);
+        }
+    }
+}
+
+// Motion in window pixels; the program sees the pixels it draws in.
+static void moveMouse(int x, int y, int dx, int dy)
+{
+    static int remainderX, remainderY;
+    if (!scaledViewActive) {
+        platformMouse.dx += dx;
+        platformMouse.dy += dy;
+        platformMouse.x = x;
+        platformMouse.y = y;
+        return;
+    }
+    const ScaledView& view = scaledView;
+    platformMouse.dx += windowMotionToGame(dx, &remainderX, view.gameWidth, view.width);
+    platformMouse.dy += windowMotionToGame(dy, &remainderY, view.gameHeight, view.height);
+    windowToGame(view, x, y, &platformMouse.x, &platformMouse.y);
+}
+
+static void postSize(int width, int height)
+{
+    windowSizeChanged(&width, &height);
+    postMessage(WM_SIZE, 0, (intptr_t)((height << 16) | (width & 0xFFFF)));
 }
 
 void handlePlatformEvent(const void* data)
@@ -51,24 +163,18 @@ void handlePlatformEvent(const void* data)
         break;
     }
     case SDL_MOUSEMOTION:
-        platformMouse.dx += event.motion.xrel;
-        platformMouse.dy += event.motion.yrel;
-        platformMouse.x = event.motion.x;
-        platformMouse.y = event.motion.y;
+        moveMouse(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        int index = mouseButtonIndex(event.button.button);
-        if (index >= 0)
-            platformMouse.buttons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+    case SDL_MOUSEBUTTONUP:
+        setButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
         break;
-    }
     case SDL_MOUSEWHEEL:
         platformMouse.dz += event.wheel.y * 120;
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            postMessage(WM_SIZE, 0, (intptr_t)((event.window.data2 << 16) | (event.window.data1 & 0xFFFF)));
+            postSize(event.window.data1, event.window.data2);
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             postMessage(WM_ACTIVATEAPP, 1, 0);
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -90,6 +196,7 @@ void pumpPlatformEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
+    beginInputFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handlePlatformEvent(&event);
@@ -108,4 +215,8 @@ void clearPlatformInput()
     memset(platformKeyState, 0, sizeof(platformKeyState));
     memset(platformVirtualKeyState, 0, sizeof(platformVirtualKeyState));
     platformMouse = PlatformMouse();
+    memset(keyHeld, 0, sizeof(keyHeld));
+    memset(keyTapped, 0, sizeof(keyTapped));
+    memset(buttonHeld, 0, sizeof(buttonHeld));
+    memset(buttonTapped, 0, sizeof(buttonTapped));
 }

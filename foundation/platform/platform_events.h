@@ -4,6 +4,8 @@
 
 // What the SDL event pump gathers for the emulated input devices.
 
+enum { MOUSE_BUTTONS = 4 };
+
 // Keyboard by scan code (bit 7 set while down) and by virtual-key code.
 extern uint8_t platformKeyState[256];
 extern uint8_t platformVirtualKeyState[256];
@@ -12,12 +14,15 @@ extern uint8_t platformVirtualKeyState[256];
 // absolute cursor in window pixels.
 struct PlatformMouse {
     int dx, dy, dz;   // dz in wheel units of 120 per notch, away from the user positive
-    uint8_t buttons[4];
+    uint8_t buttons[MOUSE_BUTTONS]; // left, right, middle, first extra
     int x, y;
 };
 extern PlatformMouse platformMouse;
 
-void pumpPlatformEvents();
+// Once per frame, before its events: keys and buttons that were tapped in
+// the frame before and are up now read up from here on.
+void beginInputFrame();
+void pumpPlatformEvents(); // begins the frame, then feeds every waiting event
 void takeMouseMotion(int* dx, int* dy, int* dz);
 void clearPlatformInput();
 

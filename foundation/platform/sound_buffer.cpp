@@ -3,7 +3,6 @@
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/message_box.h"
 #include "foundation/platform/sound_file_channel.h"
-#include "foundation/platform/sound_table.h"
 #include "foundation/platform/wave_file.h"
 
 #include <cstring>
@@ -19,11 +18,11 @@ int initDirectSoundBy()
     return 1;
 }
 
-// The sounds that the audio layer owns itself go with the device.
+// The sound file channel goes with the device; the sound table's own sounds
+// are released by their owner first.
 void releaseDirectSound()
 {
     stopSoundFile();
-    releaseFileSounds();
     closeAudioDevice();
     soundAvailable = 0;
 }

@@ -1,7 +1,7 @@
 #include "foundation/platform/timer.h"
 
 #include "foundation/platform/performance_counter.h"
-#include "foundation/text2d/status_message.h"
+#include "foundation/platform/message_box.h"
 
 int timerShift;
 double secondsPerTick;

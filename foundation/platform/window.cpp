@@ -1,6 +1,7 @@
 #include "foundation/platform/window.h"
 
 #include "foundation/platform/message_queue.h"
+#include "foundation/platform/scaled_view.h"
 
 #include <SDL2/SDL.h>
 #include <cstring>
@@ -11,7 +12,7 @@ static bool windowCreated; // the program's window exists (the SDL one may follo
 static char windowTitle[128];
 static int windowWidth, windowHeight;
 static bool fullScreenWanted;
-static DisplayMode fullScreenMode;
+static PixelFormatRequest pixelFormat;
 static int swapCount;
 static bool vsyncActive;
 static uint64_t lastSwapCounter;
@@ -47,6 +48,14 @@ bool displayIsHeadless()
     return !driver || !strcmp(driver, "offscreen") || !strcmp(driver, "dummy");
 }
 
+static void closeWindow()
+{
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    windowCreated = false;
+}
+
 bool createMainWindow(const char* title, int width, int height)
 {
     if (windowCreated)
@@ -56,7 +65,9 @@ bool createMainWindow(const char* title, int width, int height)
     windowHeight = height;
     windowCreated = true;
     if (sendMessage(WM_CREATE, 0, 0) == -1) {
-        destroyMainWindow();
+        // A window whose creation failed never lived: no WM_DESTROY, whose
+        // handler would end the program as if it had run.
+        closeWindow();
         return false;
     }
     return true;
@@ -67,10 +78,7 @@ void destroyMainWindow()
     if (!windowCreated)
         return;
     sendMessage(WM_DESTROY, 0, 0);
-    if (window)
-        SDL_DestroyWindow(window);
-    window = nullptr;
-    windowCreated = false;
+    closeWindow();
 }
 
 bool choosePixelFormat(const PixelFormatRequest* request)
@@ -79,21 +87,39 @@ bool choosePixelFormat(const PixelFormatRequest* request)
     return (bits == 16 || bits == 24 || bits == 32) && request->depthBits >= 0 && request->depthBits <= 32;
 }
 
+// Full screen never changes the display's mode: the window covers the
+// desktop and the game's picture is scaled into it (once a GL context can
+// give the framebuffer). Without one, or out of full screen, the window has
+// the game's size.
+static void showInWindow()
+{
+    endScaledView();
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, windowWidth, windowHeight);
+}
+
 static void applyFullScreen()
 {
     if (!window || displayIsHeadless())
         return;
     if (!fullScreenWanted) {
-        SDL_SetWindowFullscreen(window, 0);
+        showInWindow();
         return;
     }
-    SDL_DisplayMode mode = {};
-    mode.w = fullScreenMode.width;
-    mode.h = fullScreenMode.height;
-    SDL_DisplayMode closest;
-    if (SDL_GetClosestDisplayMode(0, &mode, &closest))
-        SDL_SetWindowDisplayMode(window, &closest);
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+    // Sized by hand as well: without a window manager nobody acts on the
+    // full-screen state.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, desktop.w, desktop.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!SDL_GL_GetCurrentContext() || scaledViewActive)
+        return;
+    int width, height;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (!beginScaledView(windowWidth, windowHeight, width, height, pixelFormat.colorBits, pixelFormat.depthBits))
+        showInWindow();
 }
 
 bool setPixelFormat(const PixelFormatRequest* request)
@@ -113,6 +139,7 @@ bool setPixelFormat(const PixelFormatRequest* request)
                               SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_INPUT_FOCUS);
     if (!window)
         return false;
+    pixelFormat = *request;
     applyFullScreen();
     return true;
 }
@@ -122,8 +149,10 @@ void* createGLContext()
     if (!window)
         return nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (context)
-        vsyncActive = SDL_GL_SetSwapInterval(1) == 0 && !displayIsHeadless();
+    if (!context)
+        return nullptr;
+    vsyncActive = SDL_GL_SetSwapInterval(1) == 0 && !displayIsHeadless();
+    applyFullScreen(); // the framebuffer of the scaled picture needs the context
     return context;
 }
 
@@ -134,8 +163,11 @@ bool makeGLContextCurrent(void* context)
 
 void deleteGLContext(void* context)
 {
-    if (context)
-        SDL_GL_DeleteContext((SDL_GLContext)context);
+    if (!context)
+        return;
+    if (SDL_GL_GetCurrentContext() == context)
+        endScaledView();
+    SDL_GL_DeleteContext((SDL_GLContext)context);
 }
 
 // Without the display's vertical sync the frames are paced to 60 a second
@@ -160,7 +192,9 @@ void swapWindowBuffers()
         return;
     if (!vsyncActive)
         paceFrame();
+    presentScaledView();
     SDL_GL_SwapWindow(window);
+    resumeScaledView();
 }
 
 int swappedFrames()
@@ -170,6 +204,11 @@ int swappedFrames()
 
 void getClientSize(int* width, int* height)
 {
+    if (scaledViewActive) {
+        *width = scaledView.gameWidth;
+        *height = scaledView.gameHeight;
+        return;
+    }
     if (window) {
         SDL_GL_GetDrawableSize(window, width, height);
         return;
@@ -192,8 +231,18 @@ void setRelativeMouse(bool relative)
 
 void warpCursor(int x, int y)
 {
-    if (window && !displayIsHeadless())
-        SDL_WarpMouseInWindow(window, x, y);
+    if (!window || displayIsHeadless())
+        return;
+    if (scaledViewActive)
+        gameToWindow(scaledView, x, y, &x, &y);
+    SDL_WarpMouseInWindow(window, x, y);
+}
+
+void windowSizeChanged(int* width, int* height)
+{
+    resizeScaledView(*width, *height);
+    if (window)
+        getClientSize(width, height);
 }
 
 void getDesktopDisplayMode(DisplayMode* mode)
@@ -212,8 +261,9 @@ void getDesktopDisplayMode(DisplayMode* mode)
     mode->bits = 32;
 }
 
-// A mode is accepted when the display lists that size; headless runs accept
-// every mode and change nothing.
+// Any sane mode is accepted: full screen shows the game's picture scaled on
+// the desktop as it is, so no mode of the display is needed or changed.
+// Headless runs stay in their window.
 int changeDisplaySettings(const DisplayMode* mode, bool fullScreen)
 {
     if (!mode) {
@@ -225,19 +275,7 @@ int changeDisplaySettings(const DisplayMode* mode, bool fullScreen)
         return DISP_CHANGE_BADPARAM;
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return DISP_CHANGE_FAILED;
-    if (!displayIsHeadless()) {
-        bool listed = false;
-        int count = SDL_GetNumDisplayModes(0);
-        for (int i = 0; i < count && !listed; i++) {
-            SDL_DisplayMode m;
-            if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w == mode->width && m.h == mode->height)
-                listed = true;
-        }
-        if (!listed)
-            return DISP_CHANGE_BADMODE;
-    }
     fullScreenWanted = fullScreen;
-    fullScreenMode = *mode;
     applyFullScreen();
     return DISP_CHANGE_SUCCESSFUL;
 }

@@ -41,13 +41,20 @@ void deleteGLContext(void* context);
 void swapWindowBuffers();
 int swappedFrames(); // buffer swaps since start
 
+// The size the program draws in: the game's framebuffer while its picture is
+// shown scaled, else the window's.
 void getClientSize(int* width, int* height);
+// The window became width x height: the scaled picture is fitted again and
+// the size becomes the one the program draws in.
+void windowSizeChanged(int* width, int* height);
 void showCursor(bool visible);
 void setRelativeMouse(bool relative);
-void warpCursor(int x, int y);
+void warpCursor(int x, int y); // in the pixels the program draws in
 
-// Display modes: the desktop's, and a full-screen mode for the window (set
-// now, or when the window appears). A null mode returns to the desktop.
+// Display modes: the desktop's, and full screen for the window (set now, or
+// when the window appears): the desktop-sized window shows the game's
+// picture scaled, the display's own mode is never changed. A null mode
+// returns to a window of the game's size.
 void getDesktopDisplayMode(DisplayMode* mode);
 int changeDisplaySettings(const DisplayMode* mode, bool fullScreen);
 bool displayIsHeadless();

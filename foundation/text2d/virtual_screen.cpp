@@ -1,10 +1,13 @@
 #include "foundation/text2d/virtual_screen.h"
 
-#include "shell/startup.h"
-
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+int screenWidth = 640, screenHeight = 480;
+float scaleX = 1.0f, scaleY = 1.0f;
+int projectionMode;
+float fieldOfView = 45.0f;
+float aspectRatio = 4.0f / 3.0f;
 float interfaceCameraEye[3] = {0.0f, 0.0f, 500.0f};
 float interfaceCameraTarget[3] = {0.0f, 0.0f, 400.0f};
 

@@ -1,7 +1,7 @@
 #include "screens/input/input_dispatch.h"
 
 #include "foundation/platform/input_devices.h"
-#include "foundation/text2d/status_message.h"
+#include "shell/status_message.h"
 #include "screens/screen_modes.h"
 #include "shell/text_entry.h"
 #include "shell/title_screen.h"

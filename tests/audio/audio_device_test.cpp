@@ -3,31 +3,6 @@
 #include <SDL.h>
 #include <cstdlib>
 
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name(name)
-    {
-        const char* old = getenv(name);
-        hadValue = old != nullptr;
-        if (old)
-            previous = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (hadValue)
-            setenv(name, previous.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::string previous;
-    bool hadValue;
-};
-
 static std::vector<int16_t> readFrames(const std::string& path)
 {
     std::vector<int16_t> samples;

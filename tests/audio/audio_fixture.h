@@ -3,7 +3,7 @@
 #include "foundation/platform/audio_mixer.h"
 #include "foundation/platform/sound_buffer.h"
 #include "foundation/platform/sound_file_channel.h"
-#include "foundation/platform/sound_table.h"
+#include "foundation/audio/sound_table.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/wave_writer.h"
 

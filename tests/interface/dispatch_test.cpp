@@ -3,7 +3,7 @@
 #include "foundation/platform/performance_counter.h"
 #include "foundation/platform/platform_events.h"
 #include "foundation/platform/timer.h"
-#include "foundation/text2d/status_message.h"
+#include "shell/status_message.h"
 #include "screens/input/input_dispatch.h"
 #include "screens/screen_modes.h"
 #include "shell/interface_mode.h"

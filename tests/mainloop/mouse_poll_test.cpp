@@ -50,6 +50,23 @@ TEST_F(MousePoll, AClickLastsOnePoll)
     EXPECT_EQ(isKeyHeld(252), 0); // the middle button is never a key
 }
 
+TEST_F(MousePoll, AClickInsideOneFrameIsSeen)
+{
+    SDL_Event event = {};
+    event.button.button = SDL_BUTTON_LEFT;
+    event.type = SDL_MOUSEBUTTONDOWN;
+    handlePlatformEvent(&event);
+    event.type = SDL_MOUSEBUTTONUP;
+    handlePlatformEvent(&event);
+    pollMouse();
+    EXPECT_EQ(leftHeld, 0x80);
+    EXPECT_EQ(leftClicked, 1);
+    beginInputFrame();
+    pollMouse();
+    EXPECT_EQ(leftHeld, 0);
+    EXPECT_EQ(leftClicked, 0);
+}
+
 TEST_F(MousePoll, CursorStaysOnTheVirtualScreenAndTheWheelWraps)
 {
     struct Case {

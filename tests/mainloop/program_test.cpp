@@ -3,7 +3,9 @@
 #include "shell/main_window.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -91,6 +93,30 @@ TEST(Program, SecondInstanceWarnsAndTerminateSignalExitsCleanly)
     ASSERT_EQ(waitpid(first, &status, 0), first);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A video driver without GL: no pixel format can be set on the window.
+TEST(Program, AWindowWithoutPixelFormatEndsWithTheInitBoxAndCodeOne)
+{
+    TempDataDir dir;
+    ASSERT_TRUE(buildSampleData(dir.path()));
+    ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
+    std::string output;
+    EXPECT_EQ(runProgram({VEMO_EXECUTABLE}, dir.path(), &output), 1) << output;
+    EXPECT_NE(output.find("[ERROR] Windows Init Faild"), std::string::npos) << output;
+}
+
+TEST(Program, OutsideADataDirectoryItSaysWhereItLookedAndHowToMakeOne)
+{
+    TempDataDir dir;
+    std::string output;
+    EXPECT_EQ(runProgram({VEMO_EXECUTABLE}, dir.path(), &output), 255) << output;
+    size_t box = output.find("[ERROR] Text Message Data File Not Found\n");
+    ASSERT_NE(box, std::string::npos) << output;
+    std::string hint = output.substr(box + strlen("[ERROR] Text Message Data File Not Found\n"));
+    EXPECT_NE(hint.find(dir.path()), std::string::npos) << hint;
+    EXPECT_NE(hint.find("vemo-data build DIR"), std::string::npos) << hint;
+    EXPECT_EQ(std::count(hint.begin(), hint.end(), '\n'), 1) << "one line";
 }
 
 } // namespace

@@ -11,7 +11,7 @@ static std::vector<unsigned char> skeletonBytes(int nodes, int duration = 500)
     SkeletonSource source;
     source.duration = duration;
     for (int i = 0; i < nodes; i++)
-        source.nodes.push_back({"N" + std::to_string(i), i - 1, {(float)i, 0, 0}, {0, 0, 1, 0}, {}, {}});
+        source.nodes.push_back({std::string("N").append(std::to_string(i)), i - 1, {(float)i, 0, 0}, {0, 0, 1, 0}, {}, {}});
     std::vector<uint8_t> bytes = encodeSke(source);
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }

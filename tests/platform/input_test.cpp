@@ -37,9 +37,11 @@ TEST_F(KeyTests, PressIsReportedOncePerPress)
     EXPECT_EQ(frames, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(isKeyHeld(keyA));
 
+    beginInputFrame();
     pushKey(SDL_SCANCODE_A, false);
     EXPECT_EQ(isKeyPressed(keyA), 0);
     EXPECT_FALSE(isKeyHeld(keyA));
+    beginInputFrame();
     pushKey(SDL_SCANCODE_A, true);
     EXPECT_EQ(isKeyPressed(keyA), 1);
     EXPECT_EQ(isKeyPressed(keyA), 0);
@@ -83,9 +85,112 @@ TEST_F(KeyTests, VirtualKeysLatchLikeScanCodes)
     EXPECT_TRUE(isVirtualKeyDown(0x1B));
     EXPECT_EQ(isVirtualKeyPressed(0x1B), 1);
     EXPECT_EQ(isVirtualKeyPressed(0x1B), 0);
+    beginInputFrame();
     pushKey(SDL_SCANCODE_ESCAPE, false);
     EXPECT_EQ(isVirtualKeyPressed(0x1B), 0);
     EXPECT_FALSE(isVirtualKeyDown(0x1B));
+}
+
+void pushButton(int button, bool down)
+{
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = (Uint8)button;
+    handlePlatformEvent(&event);
+}
+
+// One input event, or the start of the next frame.
+struct InputStep {
+    enum { KEY, BUTTON, FRAME } kind;
+    int id; // SDL scancode or SDL button
+    bool down;
+};
+
+const InputStep nextFrame = {InputStep::FRAME, 0, false};
+
+InputStep key(SDL_Scancode scancode, bool down)
+{
+    return {InputStep::KEY, scancode, down};
+}
+
+InputStep button(int sdlButton, bool down)
+{
+    return {InputStep::BUTTON, sdlButton, down};
+}
+
+TEST_F(KeyTests, VirtualKeysOfButtonsTwinKeysAndTaps)
+{
+    struct Case {
+        const char* name;
+        std::vector<InputStep> steps;
+        int virtualKey;
+        bool down;
+    } cases[] = {
+        {"left button", {button(SDL_BUTTON_LEFT, true)}, 0x01, true},
+        {"right button", {button(SDL_BUTTON_RIGHT, true)}, 0x02, true},
+        {"middle button", {button(SDL_BUTTON_MIDDLE, true)}, 0x04, true},
+        {"left button released", {button(SDL_BUTTON_LEFT, true), nextFrame, button(SDL_BUTTON_LEFT, false)}, 0x01,
+         false},
+        {"one Shift of two released",
+         {key(SDL_SCANCODE_LSHIFT, true), key(SDL_SCANCODE_RSHIFT, true), nextFrame, key(SDL_SCANCODE_LSHIFT, false)},
+         0x10, true},
+        {"both Shifts released",
+         {key(SDL_SCANCODE_LSHIFT, true), key(SDL_SCANCODE_RSHIFT, true), nextFrame, key(SDL_SCANCODE_LSHIFT, false),
+          key(SDL_SCANCODE_RSHIFT, false)},
+         0x10, false},
+        {"one Ctrl of two released",
+         {key(SDL_SCANCODE_RCTRL, true), key(SDL_SCANCODE_LCTRL, true), nextFrame, key(SDL_SCANCODE_RCTRL, false)},
+         0x11, true},
+        {"one Alt of two released",
+         {key(SDL_SCANCODE_LALT, true), key(SDL_SCANCODE_RALT, true), nextFrame, key(SDL_SCANCODE_RALT, false)}, 0x12,
+         true},
+        {"keypad Enter released under Return",
+         {key(SDL_SCANCODE_RETURN, true), key(SDL_SCANCODE_KP_ENTER, true), nextFrame,
+          key(SDL_SCANCODE_KP_ENTER, false)},
+         0x0D, true},
+        {"key tapped inside the frame", {key(SDL_SCANCODE_A, true), key(SDL_SCANCODE_A, false)}, 'A', true},
+        {"tapped key in the next frame", {key(SDL_SCANCODE_A, true), key(SDL_SCANCODE_A, false), nextFrame}, 'A',
+         false},
+        {"click inside the frame", {button(SDL_BUTTON_LEFT, true), button(SDL_BUTTON_LEFT, false)}, 0x01, true},
+        {"clicked button in the next frame",
+         {button(SDL_BUTTON_RIGHT, true), button(SDL_BUTTON_RIGHT, false), nextFrame}, 0x02, false},
+    };
+    for (const Case& c : cases) {
+        clearPlatformInput();
+        for (const InputStep& step : c.steps) {
+            if (step.kind == InputStep::KEY)
+                pushKey((SDL_Scancode)step.id, step.down);
+            else if (step.kind == InputStep::BUTTON)
+                pushButton(step.id, step.down);
+            else
+                beginInputFrame();
+        }
+        EXPECT_EQ(isVirtualKeyDown(c.virtualKey) != 0, c.down) << c.name;
+    }
+}
+
+TEST_F(KeyTests, ATapInsideOneFrameIsOnePress)
+{
+    pushKey(SDL_SCANCODE_RETURN, true);
+    pushKey(SDL_SCANCODE_RETURN, false);
+    EXPECT_TRUE(isKeyHeld(keyEnter)) << "held for the frame it was tapped in";
+    EXPECT_EQ(isKeyPressed(keyEnter), 1);
+    EXPECT_EQ(isKeyPressed(keyEnter), 0);
+    beginInputFrame();
+    EXPECT_FALSE(isKeyHeld(keyEnter));
+    EXPECT_EQ(isKeyPressed(keyEnter), 0);
+    pushKey(SDL_SCANCODE_RETURN, true);
+    pushKey(SDL_SCANCODE_RETURN, false);
+    EXPECT_EQ(isKeyPressed(keyEnter), 1) << "the next tap is a new press";
+
+    // Twin keys keep their own scan codes.
+    clearPlatformInput();
+    pushKey(SDL_SCANCODE_RETURN, true);
+    pushKey(SDL_SCANCODE_KP_ENTER, true);
+    beginInputFrame();
+    pushKey(SDL_SCANCODE_KP_ENTER, false);
+    EXPECT_TRUE(isKeyHeld(28));
+    EXPECT_FALSE(isKeyHeld(156));
 }
 
 TEST(KeyNames, EveryNamedKeyHasAnSdlKeyAndBack)

@@ -1,4 +1,4 @@
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 #include "tests/support/test_support.h"
 #include "foundation/platform/file_utils.h"
 #include "tools/writers/light_writer.h"

@@ -1,5 +1,5 @@
 #include "foundation/model/skeleton_manager.h"
-#include "foundation/model/unit.h"
+#include "foundation/render/unit.h"
 #include "tests/resources/sample_data_fixture.h"
 #include "tools/writers/sample_components.h"
 #include "tools/writers/sample_sounds.h"

@@ -1,6 +1,6 @@
 #include "foundation/model/shape.h"
 #include "foundation/model/shape_shading.h"
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/shape_writer.h"
 

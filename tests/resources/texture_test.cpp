@@ -90,8 +90,9 @@ TEST_F(TextureTest, LeastRecentlyUsedSlots)
         SCOPED_TRACE("bind T" + std::to_string(s.object));
         EXPECT_EQ(pool->uploadCount - before, s.uploads ? 1 : 0);
         EXPECT_EQ(pool->objects[s.object].slot, s.slot);
-        if (s.evicted >= 0)
+        if (s.evicted >= 0) {
             EXPECT_EQ(pool->objects[s.evicted].slot, -1);
+        }
         std::vector<unsigned char> texels = boundTexels(64, 64);
         const int* c = colors[s.object];
         EXPECT_TRUE(near(&texels[0], c[0], c[1], c[2])) << (int)texels[0] << "," << (int)texels[1] << "," << (int)texels[2];
@@ -295,12 +296,12 @@ TEST_F(TextureTest, ObjectListOverflow)
     std::vector<uint8_t> image = ptx(drawSolid(64, 64, 1, 1, 1), 64, 64);
     std::vector<PackItem> items;
     for (int i = 0; i < 513; i++)
-        items.push_back({"N" + std::to_string(i), image});
+        items.push_back({std::string("N").append(std::to_string(i)), image});
     ASSERT_TRUE(writeItemPack("Data\\Image0.dat", items));
     auto pool = std::make_unique<Texture>();
     pool->initBy(".", 1, TEXTURE_FILE_PACK, 64, 64, 0, 0);
     for (int i = 0; i < 512; i++)
-        ASSERT_EQ(pool->getIdBy(("N" + std::to_string(i)).c_str(), 0, noColors), i);
+        ASSERT_EQ(pool->getIdBy(std::string("N").append(std::to_string(i)).c_str(), 0, noColors), i);
     EXPECT_EQ(pool->uploadCount, 0);
     EXPECT_THROW(pool->getIdBy("N512", 0, noColors), ProgramTerminated);
     EXPECT_EQ(reports.last()->text, "[64x64] object buffer overflow(512) - getIdBy()");

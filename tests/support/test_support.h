@@ -2,6 +2,7 @@
 
 #include "tools/writers/offscreen_gl.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,31 @@ class TerminationTrap {
 public:
     TerminationTrap();
     ~TerminationTrap();
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name(name)
+    {
+        const char* old = getenv(name);
+        hadValue = old != nullptr;
+        if (old)
+            previous = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (hadValue)
+            setenv(name, previous.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::string previous;
+    bool hadValue;
 };
 
 // Runs a program with arguments in a folder, no shell; stdout and stderr

@@ -1,5 +1,5 @@
-#include "foundation/text2d/cursors.h"
-#include "foundation/text2d/status_message.h"
+#include "shell/cursors.h"
+#include "shell/status_message.h"
 #include "quad_recording.h"
 #include "shell/interface_mode.h"
 #include "shell/interface_resources.h"

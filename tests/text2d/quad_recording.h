@@ -4,7 +4,7 @@
 #include "foundation/text2d/text_glyphs.h"
 #include "foundation/text2d/text_renderer.h"
 #include "foundation/text2d/virtual_screen.h"
-#include "shell/text_color_table.h"
+#include "foundation/text2d/text_color_table.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -105,6 +105,7 @@ static int runBuild(int argc, char** argv)
         fprintf(stderr, "vemo-data: cannot enter %s\n", dir.c_str());
         return 1;
     }
+    keepPlayerFiles(true);
     std::vector<StepEntry> ordered = steps();
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const StepEntry& a, const StepEntry& b) { return a.order < b.order; });
@@ -148,22 +149,26 @@ static int runCorpus(int argc, char** argv)
 
 static DataCommand corpusCommand("fuzz-corpus", "fuzz-corpus DIR [TARGET]  write the fuzz seed corpora", runCorpus);
 
-static void usage()
+static void usage(FILE* out)
 {
-    fprintf(stderr, "usage: vemo-data COMMAND ...\n");
+    fprintf(out, "usage: vemo-data COMMAND ...\n");
     for (const CommandEntry& entry : commands())
-        fprintf(stderr, "  vemo-data %s\n", entry.usage);
+        fprintf(out, "  vemo-data %s\n", entry.usage);
 }
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        usage();
+        usage(stderr);
         return 2;
+    }
+    if (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h") || !strcmp(argv[1], "help")) {
+        usage(stdout);
+        return 0;
     }
     for (const CommandEntry& entry : commands())
         if (!strcmp(entry.name, argv[1]))
             return entry.run(argc - 1, argv + 1);
-    usage();
+    usage(stderr);
     return 2;
 }

@@ -1,8 +1,8 @@
 #include "tools/vemo-data/registry.h"
 
-#include "foundation/text2d/cursors.h"
+#include "shell/cursors.h"
 #include "foundation/text2d/interface_primitives.h"
-#include "foundation/text2d/interface_skin.h"
+#include "shell/interface_skin.h"
 #include "foundation/text2d/pen_font.h"
 #include "foundation/text2d/text_renderer.h"
 #include "tools/writers/offscreen_gl.h"

@@ -1,7 +1,7 @@
 #include "tools/writers/light_writer.h"
 
 #include "foundation/platform/file_utils.h"
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 #include "tools/writers/data_writer.h"
 
 void encodeLightBlock(const Light& light, ByteWriter& writer)

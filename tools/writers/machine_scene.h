@@ -4,8 +4,8 @@
 #include "foundation/image/texture_manager.h"
 #include "foundation/model/shape_manager.h"
 #include "foundation/model/skeleton_manager.h"
-#include "foundation/model/unit.h"
-#include "foundation/render/light.h"
+#include "foundation/render/unit.h"
+#include "foundation/model/light.h"
 #include "foundation/render/view_volume.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/model/unit.h"
+#include "foundation/render/unit.h"
 #include "tools/writers/pack_writer.h"
 
 #include <vector>

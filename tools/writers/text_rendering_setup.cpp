@@ -7,7 +7,7 @@
 #include "foundation/text2d/virtual_screen.h"
 #include "shell/interface_resources.h"
 #include "shell/startup.h"
-#include "shell/text_color_table.h"
+#include "foundation/text2d/text_color_table.h"
 #include "tools/writers/glyph_textures.h"
 #include "tools/writers/interface_pictures.h"
 

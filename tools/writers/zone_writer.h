@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/math/packed_color.h"
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 #include "world/actor_info.h"
 #include "world/mission.h"
 #include "world/zone_file.h"

@@ -1,10 +1,10 @@
-#include "foundation/platform/sound_table.h"
+#include "foundation/audio/sound_table.h"
 
+#include "foundation/audio/sound_settings.h"
 #include "foundation/platform/byte_io.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/error_reporter.h"
 #include "foundation/platform/file_utils.h"
-#include "shell/settings.h"
 
 #include <cstdio>
 #include <cstring>

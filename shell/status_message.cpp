@@ -1,20 +1,16 @@
-#include "foundation/text2d/status_message.h"
+#include "shell/status_message.h"
 
-#include "foundation/platform/message_box.h"
 #include "foundation/text2d/interface_primitives.h"
 #include "foundation/text2d/text_renderer.h"
 #include "foundation/text2d/virtual_screen.h"
 #include "shell/message_table.h"
 
 #include <GL/gl.h>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 int messageBoxShown;
 char statusLine[STATUS_LINE_SIZE];
-
-enum { USER_MESSAGE_SIZE = 1024 };
 
 void showStatusMessage(int line)
 {
@@ -32,14 +28,4 @@ void drawMessageBox()
     setColor(&textColor, 1, 1, 0, 1);
     drawTextLinesCentred(105, 220, 535, statusLine);
     drawTextLinesCentred(105, 244, 535, messageLine(0));
-}
-
-void showUserMessage(const char* format, ...)
-{
-    char text[USER_MESSAGE_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(text, sizeof(text), format, arguments);
-    va_end(arguments);
-    showMessageBox(text, "User Message ^_^;");
 }

@@ -1,6 +1,6 @@
-#include "foundation/text2d/cursors.h"
+#include "shell/cursors.h"
 
-#include "foundation/text2d/panel_opening.h"
+#include "shell/panel_opening.h"
 #include "foundation/text2d/quad_batch.h"
 #include "foundation/text2d/text_renderer.h"
 #include "foundation/text2d/virtual_screen.h"
@@ -59,7 +59,7 @@ void drawMouseCursor()
     addQuad(mouseX, mouseY, mouseX + CURSOR_SIZE - 1, mouseY + CURSOR_SIZE - 1, u, v, u + 0.25f, v + 0.25f);
     endQuadBatch();
     cursorTime += frameFactor;
-    if (cursorTime >= CURSOR_FRAME_TIME) {
+    if (cursorTime >= (float)CURSOR_FRAME_TIME) {
         cursorTime = 0;
         cursorFrame = cursorFrame + 1 < CURSOR_FRAMES ? cursorFrame + 1 : 0;
     }

@@ -1,4 +1,4 @@
-#include "foundation/text2d/interface_skin.h"
+#include "shell/interface_skin.h"
 
 #include "foundation/text2d/quad_batch.h"
 #include "shell/interface_resources.h"

@@ -1,4 +1,4 @@
-#include "foundation/text2d/interface_sound.h"
+#include "shell/interface_sound.h"
 
 #include "foundation/platform/sound_buffer.h"
 #include "shell/interface_sounds.h"

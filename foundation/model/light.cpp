@@ -1,4 +1,4 @@
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 
 #include "foundation/model/model_file.h"
 #include "foundation/platform/byte_io.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The two-line message box over the interface (its first line is the status
-// line, its second message-table line 0) and the modal user message.
+// The two-line message box over the interface: its first line is the status
+// line, its second message-table line 0.
 
 enum { STATUS_LINE_SIZE = 80 };
 
@@ -11,4 +11,3 @@ extern char statusLine[STATUS_LINE_SIZE];
 // Shows the box with message-table line n as its first line.
 void showStatusMessage(int line);
 void drawMessageBox();
-void showUserMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,4 +1,4 @@
-#include "foundation/text2d/panel_opening.h"
+#include "shell/panel_opening.h"
 
 #include "foundation/text2d/interface_primitives.h"
 #include "shell/interface_mode.h"
@@ -42,7 +42,7 @@ static bool panelFilled(int x1, int x2, float f, int c)
 {
     int step = (x2 - x1) / 10;
     if (step == 0)
-        return c * f >= PHASE_STEPS;
+        return c * f >= (float)PHASE_STEPS;
     return x1 + step * c * f >= x2;
 }
 

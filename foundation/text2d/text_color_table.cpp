@@ -1,4 +1,4 @@
-#include "shell/text_color_table.h"
+#include "foundation/text2d/text_color_table.h"
 
 RealColor textColorTable[TEXT_COLOR_COUNT];
 

@@ -1,4 +1,4 @@
-#include "foundation/model/unit.h"
+#include "foundation/render/unit.h"
 
 #include "foundation/model/data_memory.h"
 #include "foundation/model/shape.h"
@@ -6,7 +6,7 @@
 #include "foundation/model/shape_shading.h"
 #include "foundation/model/skeleton_manager.h"
 #include "foundation/platform/error_reporter.h"
-#include "foundation/render/light.h"
+#include "foundation/model/light.h"
 #include "foundation/render/view_volume.h"
 
 #include <GL/gl.h>

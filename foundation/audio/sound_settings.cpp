@@ -1,0 +1,3 @@
+#include "foundation/audio/sound_settings.h"
+
+SoundSettings soundSettings;
