@@ -8,6 +8,7 @@
 #include <string>
 
 const char* const networkSettingsFile = "initdata\\network.cfg";
+NetworkSettings networkSettings;
 
 // A whole number within its bounds; anything else leaves the setting.
 static void readNumber(const char* value, long low, long high, int* out)

@@ -20,6 +20,8 @@ struct NetworkSettings {
 };
 
 extern const char* const networkSettingsFile;
+// The program's own settings, read at start.
+extern NetworkSettings networkSettings;
 
 // Reads the file into `settings` (unknown names and bad values keep their
 // defaults); a missing file is written with the defaults. False when the

@@ -93,6 +93,13 @@ TEST(PeerSession, SixteenPlayersOnLoopback)
     for (int i = 0; i < CLIENTS; i++)
         everybody[table.ids[i]] = table.names[i];
     ASSERT_EQ(everybody.size(), (size_t)PEER_MAX_PLAYERS);
+    // The last player's news is on its way to the others.
+    ASSERT_TRUE(eventually([&] {
+        for (auto& client : table.clients)
+            if (nameOf(*client, table.ids.back()) == "?")
+                return false;
+        return true;
+    }));
     for (auto& [id, name] : everybody) {
         EXPECT_EQ(nameOf(*table.host, id), name);
         for (auto& client : table.clients)
@@ -152,10 +159,10 @@ TEST(PeerSession, SixteenPlayersOnLoopback)
     // receiver who sent them.
     auto sendPackets = [&] {
         for (int i = 0; i < CLIENTS; i++) {
-            std::vector<uint8_t> packet = gamePacket((uint8_t)(i + 1), (uint8_t)(i + 1));
+            std::vector<uint8_t> packet = sampleGamePacket((uint8_t)(i + 1), (uint8_t)(i + 1));
             table.clients[i]->send(table.ids[i], PEER_ALL_PLAYERS, packet.data(), (uint32_t)packet.size(), false);
         }
-        std::vector<uint8_t> own = gamePacket(0, 0);
+        std::vector<uint8_t> own = sampleGamePacket(0, 0);
         table.host->send(table.hostId, PEER_ALL_PLAYERS, own.data(), (uint32_t)own.size(), false);
     };
     std::vector<std::map<uint32_t, int>> heard(CLIENTS + 1);
@@ -190,7 +197,7 @@ TEST(PeerSession, SixteenPlayersOnLoopback)
     for (int index = 0; index < PEER_MAX_PLAYERS; index++) {
         uint8_t datagram[PEER_MAX_PACKET];
         size_t size = encodeSendHeader(index, 0x1234567u + (uint32_t)index, datagram);
-        std::vector<uint8_t> packet = gamePacket(1, 0xEE);
+        std::vector<uint8_t> packet = sampleGamePacket(1, 0xEE);
         size += encodeDatagramEntry(PEER_INDEX_ALL, packet.data(), packet.size(), datagram + size);
         sendto(forger, datagram, size, 0, (const sockaddr*)&hostAddress, sizeof(hostAddress));
     }
@@ -316,7 +323,7 @@ TEST(PeerSession, AnUnreadQueueDropsOnlyUnguaranteedMessages)
     PeerTransport& client = *table.clients[0];
     enum { ROUNDS = PEER_QUEUE_LIMIT };
     for (uint32_t n = 0; n < ROUNDS; n++) {
-        std::vector<uint8_t> packet = gamePacket(1, (uint8_t)n);
+        std::vector<uint8_t> packet = sampleGamePacket(1, (uint8_t)n);
         client.send(table.ids[0], PEER_ALL_PLAYERS, packet.data(), (uint32_t)packet.size(), false);
         uint8_t message[8] = {9, 0, 0, 0};
         memcpy(message + 4, &n, 4);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/platform/peer_transport.h"
+#include "tools/writers/peer_samples.h"
 
 #include <chrono>
 #include <cstring>
@@ -154,12 +155,4 @@ inline int joinLoopbackHost(PeerTransport& client, const char* name, uint32_t* i
     if (result != PEER_OK)
         return result;
     return client.createPlayer(name, id);
-}
-
-inline std::vector<uint8_t> gamePacket(uint8_t slot, uint8_t fill)
-{
-    std::vector<uint8_t> packet(GAME_PACKET_SIZE, fill);
-    const uint8_t head[9] = {7, 0, 0, 0, slot, 64, 0, 0, 0};
-    memcpy(packet.data(), head, sizeof(head));
-    return packet;
 }

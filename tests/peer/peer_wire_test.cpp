@@ -1,26 +1,11 @@
 #include "foundation/platform/peer_wire.h"
+#include "tools/writers/peer_samples.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-static PeerSessionInfo sampleSession()
-{
-    PeerSessionInfo info;
-    for (int i = 0; i < PEER_ID_SIZE; i++) {
-        info.instance.bytes[i] = (uint8_t)(i + 1);
-        info.application.bytes[i] = (uint8_t)(0x40 + i);
-    }
-    info.flags = 0x44;
-    info.maxPlayers = 16;
-    info.currentPlayers = 3;
-    info.user[0] = 0x12345678;
-    info.user[3] = 0x7f000001;
-    snprintf(info.name, sizeof(info.name), "%s", "Arena");
-    return info;
-}
 
 static std::vector<uint8_t> encodedAnswer(const PeerSessionInfo& info)
 {
@@ -31,24 +16,23 @@ static std::vector<uint8_t> encodedAnswer(const PeerSessionInfo& info)
 
 TEST(PeerWire, SessionAnswerRoundTripsEveryField)
 {
-    PeerSessionInfo info = sampleSession();
+    PeerSessionInfo info = sampleSessionInfo();
     snprintf(info.name, sizeof(info.name), "%s", std::string(PEER_SESSION_NAME_SIZE - 1, 'n').c_str());
     std::vector<uint8_t> bytes = encodedAnswer(info);
     PeerSessionInfo back;
     ASSERT_TRUE(decodeSessionAnswer(bytes.data(), bytes.size(), &back));
     EXPECT_TRUE(back.instance == info.instance);
     EXPECT_TRUE(back.application == info.application);
-    EXPECT_EQ(back.flags, 0x44u);
-    EXPECT_EQ(back.maxPlayers, 16);
-    EXPECT_EQ(back.currentPlayers, 3);
-    EXPECT_EQ(back.user[0], 0x12345678u);
-    EXPECT_EQ(back.user[3], 0x7f000001u);
+    EXPECT_EQ(back.flags, info.flags);
+    EXPECT_EQ(back.maxPlayers, info.maxPlayers);
+    EXPECT_EQ(back.currentPlayers, info.currentPlayers);
+    EXPECT_EQ(memcmp(back.user, info.user, sizeof(info.user)), 0);
     EXPECT_EQ(std::string(back.name), std::string(PEER_SESSION_NAME_SIZE - 1, 'n'));
 }
 
 TEST(PeerWire, SessionAnswersOutOfRangeAreRefused)
 {
-    std::vector<uint8_t> good = encodedAnswer(sampleSession());
+    std::vector<uint8_t> good = encodedAnswer(sampleSessionInfo());
     const size_t maxAt = 2 + 2 * PEER_ID_SIZE + 4, currentAt = maxAt + 1, nameAt = currentAt + 1 + 16;
     struct Case {
         const char* what;
@@ -57,7 +41,7 @@ TEST(PeerWire, SessionAnswersOutOfRangeAreRefused)
     } cases[] = {
         {"no players allowed", maxAt, 0},      {"more than 16 players", maxAt, 17},
         {"more current than maximum", currentAt, 17}, {"name longer than its field", nameAt, PEER_SESSION_NAME_SIZE},
-        {"name past the end", nameAt, 6},       {"another version", 1, 2},
+        {"name past the end", nameAt, 13},       {"another version", 1, 2},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -71,7 +55,7 @@ TEST(PeerWire, SessionAnswersOutOfRangeAreRefused)
     EXPECT_FALSE(decodeSessionAnswer(longer.data(), longer.size(), &info)) << "a byte after the name";
     for (size_t size = 0; size < good.size(); size++)
         EXPECT_FALSE(decodeSessionAnswer(good.data(), size, &info)) << "cut at " << size;
-    PeerSessionInfo zero = sampleSession();
+    PeerSessionInfo zero = sampleSessionInfo();
     zero.instance = PeerUniqueId();
     std::vector<uint8_t> noInstance = encodedAnswer(zero);
     EXPECT_FALSE(decodeSessionAnswer(noInstance.data(), noInstance.size(), &info)) << "no instance";
@@ -80,7 +64,7 @@ TEST(PeerWire, SessionAnswersOutOfRangeAreRefused)
 TEST(PeerWire, QueryAndProbeKeepTheirBytes)
 {
     uint8_t bytes[PEER_MAX_PACKET];
-    PeerUniqueId application = sampleSession().application, back;
+    PeerUniqueId application = sampleSessionInfo().application, back;
     size_t size = encodeSessionQuery(application, bytes);
     ASSERT_TRUE(decodeSessionQuery(bytes, size, &back));
     EXPECT_TRUE(back == application);
@@ -95,11 +79,9 @@ TEST(PeerWire, QueryAndProbeKeepTheirBytes)
 
 TEST(PeerWire, GamePacketsTravelCompactAndComeBackWhole)
 {
-    std::vector<uint8_t> packet(GAME_PACKET_SIZE);
-    for (size_t i = 0; i < packet.size(); i++)
+    std::vector<uint8_t> packet = sampleGamePacket(11, 0);
+    for (size_t i = 9; i < packet.size(); i++)
         packet[i] = (uint8_t)(i * 7);
-    const uint8_t head[9] = {7, 0, 0, 0, 11, 64, 0, 0, 0};
-    memcpy(packet.data(), head, 9);
     const char chat[] = "\x01\0\0\0hello";
     uint8_t datagram[PEER_MAX_PACKET];
     size_t size = encodeSendHeader(5, 0xCAFEF00D, datagram);
@@ -165,17 +147,12 @@ static std::vector<uint8_t> frameBytes(const PeerFrame& frame)
 
 TEST(PeerWire, FramesRoundTripThroughTheStreamReader)
 {
-    PeerFrame join, added, deliver;
+    PeerFrame join, deliver;
+    PeerFrame added = samplePlayerFrame(PEER_FRAME_PLAYER_ADDED, 0xDEADBEEF, 15, 16, PEER_PLAYER_OF_HOST, "Kestrel");
     join.kind = PEER_FRAME_JOIN;
-    join.application = sampleSession().application;
-    join.instance = sampleSession().instance;
+    join.application = sampleSessionInfo().application;
+    join.instance = sampleSessionInfo().instance;
     join.udpPort = 40000;
-    added.kind = PEER_FRAME_PLAYER_ADDED;
-    added.id = 0xDEADBEEF;
-    added.index = 15;
-    added.count = 16;
-    added.flags = PEER_PLAYER_OF_HOST;
-    snprintf(added.name, sizeof(added.name), "%s", "Kestrel");
     const uint8_t message[8] = {2, 0, 0, 0, 1, 0, 0, 0};
     deliver.kind = PEER_FRAME_DELIVER;
     deliver.id = 77;

@@ -1,6 +1,7 @@
 #include "tools/vemo-data/registry.h"
 
 #include "foundation/platform/peer_wire.h"
+#include "tools/writers/peer_samples.h"
 
 #include <cstdio>
 #include <vector>
@@ -10,23 +11,6 @@
 
 typedef std::vector<uint8_t> Bytes;
 
-static PeerSessionInfo seedSession()
-{
-    PeerSessionInfo info;
-    for (int i = 0; i < PEER_ID_SIZE; i++) {
-        info.instance.bytes[i] = (uint8_t)(0x11 * (i + 1));
-        info.application.bytes[i] = (uint8_t)(0xA0 + i);
-    }
-    info.flags = 0x44;
-    info.maxPlayers = 16;
-    info.currentPlayers = 5;
-    info.user[0] = 2;
-    info.user[2] = 0x0103;
-    info.user[3] = 0x7F000001;
-    snprintf(info.name, sizeof(info.name), "%s", "Desert arena");
-    return info;
-}
-
 static Bytes encoded(size_t size, const uint8_t* bytes)
 {
     return Bytes(bytes, bytes + size);
@@ -35,13 +19,13 @@ static Bytes encoded(size_t size, const uint8_t* bytes)
 static bool writeDiscoverySeeds(const std::string& folder)
 {
     uint8_t bytes[PEER_MAX_PACKET];
-    PeerSessionInfo info = seedSession();
+    PeerSessionInfo info = sampleSessionInfo();
     Bytes answer = encoded(encodeSessionAnswer(info, bytes), bytes);
     Bytes query = encoded(encodeSessionQuery(info.application, bytes), bytes);
     Bytes probe = encoded(encodePingProbe(0x1122334455667788ull, bytes), bytes);
     Bytes overfull = answer, longName = answer, cut(answer.begin(), answer.end() - 4);
     overfull[2 + 2 * PEER_ID_SIZE + 5] = 17; // current players above the maximum
-    longName[2 + 2 * PEER_ID_SIZE + 6 + 16] = 200;
+    longName[2 + 2 * PEER_ID_SIZE + 6 + 16] = 200; // the name's length
     return writeSeedFile(folder, "answer", answer) && writeSeedFile(folder, "query", query) &&
            writeSeedFile(folder, "probe", probe) && writeSeedFile(folder, "overfull", overfull) &&
            writeSeedFile(folder, "long_name", longName) && writeSeedFile(folder, "cut_answer", cut);
@@ -59,17 +43,12 @@ static void appendFrame(Bytes& stream, const PeerFrame& frame)
 // A host's side of a join: accepted, the table, a player, messages.
 static Bytes hostStream()
 {
-    PeerSessionInfo info = seedSession();
+    PeerSessionInfo info = sampleSessionInfo();
     Bytes stream(1, 13); // the piece size the fuzz target splits by
     PeerFrame frame;
     frame.kind = PEER_FRAME_JOIN_ACCEPTED;
     appendFrame(stream, frame);
-    frame.kind = PEER_FRAME_PLAYER_LISTED;
-    frame.id = 0x51C0FFEE;
-    frame.index = 0;
-    frame.count = 1;
-    frame.flags = PEER_PLAYER_OF_HOST;
-    snprintf(frame.name, sizeof(frame.name), "%s", "host");
+    frame = samplePlayerFrame(PEER_FRAME_PLAYER_LISTED, 0x51C0FFEE, 0, 1, PEER_PLAYER_OF_HOST, "host");
     appendFrame(stream, frame);
     frame.kind = PEER_FRAME_PLAYER_ACCEPTED;
     frame.index = 1;
@@ -112,9 +91,7 @@ static FuzzCorpus frameCorpus("peer_frames", writeFrameSeeds);
 
 static bool writeDatagramSeeds(const std::string& folder)
 {
-    Bytes packet(GAME_PACKET_SIZE, 0x5A);
-    const uint8_t head[9] = {7, 0, 0, 0, 3, 64, 0, 0, 0};
-    std::copy(head, head + 9, packet.begin());
+    Bytes packet = sampleGamePacket(3, 0x5A);
     const uint8_t chat[] = "\x01\0\0\0\0\0\0\0\x22\x22\0\0hi";
     uint8_t bytes[PEER_MAX_PACKET];
     size_t size = encodeSendHeader(3, 0x9999, bytes);
