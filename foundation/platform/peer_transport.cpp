@@ -635,6 +635,11 @@ void PeerTransport::checkKeepAlive(int64_t now)
         Link& link = links[i];
         if (link.socket < 0)
             continue;
+        if (link.closing && link.out.empty()) {
+            closeSocket(&link.socket);
+            link = Link();
+            continue;
+        }
         if (now - link.lastHeard > settings.keepAliveTimeoutMs) {
             loseLink(i);
             continue;

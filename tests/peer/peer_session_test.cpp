@@ -388,3 +388,75 @@ TEST(PeerSession, CallsOutsideTheirStateAreRefused)
     size = 1;
     EXPECT_EQ(client.receive(&from, &to, small, &size), PEER_NO_MESSAGES);
 }
+
+static bool writeAll(int socket, const std::vector<uint8_t>& bytes)
+{
+    return ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t)bytes.size();
+}
+
+static std::vector<uint8_t> frameBytes(const PeerFrame& frame)
+{
+    uint8_t bytes[PEER_MAX_PACKET];
+    return std::vector<uint8_t>(bytes, bytes + encodeFrame(frame, bytes));
+}
+
+static bool closedByPeer(int socket)
+{
+    return eventually([&] {
+        uint8_t discard[256];
+        ssize_t got = recv(socket, discard, sizeof(discard), 0);
+        return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    });
+}
+
+// A peer speaking the protocol by hand: its player is made, and a length
+// past the maximum disconnects it and destroys its player everywhere.
+TEST(PeerSession, APeerThatBreaksTheFramingIsDisconnected)
+{
+    Table table;
+    NetworkSettings settings = loopbackSettings();
+    hostGame(table, 8, settings);
+    NetworkSettings witnessSettings = loopbackSettings(table.host->sessionPort());
+    PeerTransport witness(witnessSettings);
+    ASSERT_EQ(openProvider(witness, PEER_PROVIDER_TCP, "127.0.0.1"), PEER_OK);
+    SessionListing listing;
+    ASSERT_TRUE(searchUntil(witness, 1, &listing));
+    ASSERT_EQ(witness.joinSession(listing.sessions[0].instance), PEER_OK);
+    uint32_t witnessId;
+    ASSERT_EQ(witness.createPlayer(std::string(100, 'w').c_str(), &witnessId), PEER_OK);
+    EXPECT_EQ(nameOf(*table.host, witnessId), std::string(PEER_PLAYER_NAME_SIZE - 1, 'w')) << "names stay bounded";
+
+    sockaddr_in hostAddress;
+    ASSERT_TRUE(parsePeerAddress("127.0.0.1", table.host->sessionPort(), &hostAddress));
+    int raw = connectSocket(hostAddress, 2000);
+    ASSERT_GE(raw, 0);
+    PeerFrame join;
+    join.kind = PEER_FRAME_JOIN;
+    join.application = testApplication();
+    join.instance = listing.sessions[0].instance;
+    join.udpPort = 9;
+    PeerFrame create;
+    create.kind = PEER_FRAME_CREATE_PLAYER;
+    snprintf(create.name, sizeof(create.name), "%s", "by hand");
+    ASSERT_TRUE(writeAll(raw, frameBytes(join)));
+    ASSERT_TRUE(writeAll(raw, frameBytes(create)));
+    uint32_t rawId = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (ReceivedMessage& message : receiveAll(witness))
+            if (message.word(0) == PEER_SYSTEM_PLAYER_CREATED)
+                rawId = message.word(8);
+        return rawId != 0;
+    }));
+    EXPECT_EQ(nameOf(witness, rawId), "by hand");
+    ASSERT_TRUE(writeAll(raw, {0xFF, 0xFF, PEER_FRAME_KEEP_ALIVE}));
+    expectDestroyed(witness, rawId, "witness");
+    EXPECT_TRUE(closedByPeer(raw));
+    closeSocket(&raw);
+
+    // A connection that never joins and sends a broken frame goes too.
+    int stranger = connectSocket(hostAddress, 2000);
+    ASSERT_GE(stranger, 0);
+    ASSERT_TRUE(writeAll(stranger, {0, 0}));
+    EXPECT_TRUE(closedByPeer(stranger));
+    closeSocket(&stranger);
+}
