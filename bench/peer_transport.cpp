@@ -151,7 +151,7 @@ static void BM_SixteenPlayerTraffic(benchmark::State& state)
         ticks++;
         std::this_thread::sleep_until(deadline);
     }
-    double needed = (double)ticks * PLAYERS * (PLAYERS - 1) * GAME_STATE_SIZE;
+    double needed = (double)(ticks * PLAYERS * (PLAYERS - 1) * GAME_STATE_SIZE);
     state.counters["wire_per_state"] = (double)(match.wireBytes() - startBytes) / needed;
     state.counters["relay_delay_ms"] = delayCount ? delaySum / (double)delayCount : 0;
     state.counters["relay_delay_max_ms"] = delayMax;

@@ -100,8 +100,9 @@ TEST(PeerSearch, QueriesGoOutAtMostEveryQuarterSecond)
     listSessions(searcher);
     listSessions(searcher);
     uint64_t after = searcher.traffic().udpDatagrams;
-    if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(PEER_QUERY_INTERVAL_MS))
+    if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(PEER_QUERY_INTERVAL_MS)) {
         EXPECT_EQ(after - before, 2u) << "one query per search list address";
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(PEER_QUERY_INTERVAL_MS + 20));
     listSessions(searcher);
     EXPECT_EQ(searcher.traffic().udpDatagrams - after, 2u);
