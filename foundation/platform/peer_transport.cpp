@@ -551,7 +551,8 @@ void PeerTransport::readLink(int index, int64_t now)
 {
     Link& link = links[index];
     uint8_t data[PEER_MAX_PACKET];
-    for (;;) {
+    // Bounded, so one fast sender cannot hold the lock for ever.
+    for (int reads = 0; reads < 64; reads++) {
         ssize_t got = recv(link.socket, data, std::min(sizeof(data), link.reader.freeSpace()), 0);
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
@@ -640,7 +641,8 @@ void PeerTransport::checkKeepAlive(int64_t now)
             link = Link();
             continue;
         }
-        if (now - link.lastHeard > settings.keepAliveTimeoutMs) {
+        // A peer that stops reading is as lost as one that stops talking.
+        if (now - link.lastHeard > settings.keepAliveTimeoutMs || link.out.size() > PEER_LINK_BACKLOG) {
             loseLink(i);
             continue;
         }

@@ -82,6 +82,7 @@ enum {
     PEER_REPLY_TIMEOUT_MS = 3000,
     PEER_CLOSE_FLUSH_MS = 1000,
     PEER_MAX_LINKS = 24, // joined clients and those being refused
+    PEER_LINK_BACKLOG = 1 << 20, // bytes unsent to one peer before it counts as lost
 };
 
 class PeerTransport {

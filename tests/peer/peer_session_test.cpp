@@ -460,3 +460,28 @@ TEST(PeerSession, APeerThatBreaksTheFramingIsDisconnected)
     EXPECT_TRUE(closedByPeer(stranger));
     closeSocket(&stranger);
 }
+
+// A client that stops reading while the host keeps sending is dropped once
+// its backlog passes the bound, long before its keep-alive would run out.
+TEST(PeerSession, AClientThatStopsReadingIsDropped)
+{
+    Table table;
+    NetworkSettings settings = loopbackSettings();
+    settings.keepAliveTimeoutMs = 60000;
+    hostGame(table, 4, settings);
+    NetworkSettings frozenSettings = loopbackSettings(table.host->sessionPort());
+    frozenSettings.keepAliveTimeoutMs = 60000;
+    PeerTransport frozen(frozenSettings, PeerTransport::MANUAL_PUMP);
+    uint32_t frozenId = 0;
+    ASSERT_EQ(joinLoopbackHost(frozen, "frozen", &frozenId), PEER_OK);
+    std::vector<uint8_t> message(PEER_MAX_MESSAGE, 0x33);
+    bool dropped = false;
+    for (int round = 0; round < 40 && !dropped; round++) {
+        for (int n = 0; n < 1000; n++)
+            table.host->send(table.hostId, frozenId, message.data(), (uint32_t)message.size(), true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        uint32_t size = 0;
+        dropped = table.host->getPlayerName(frozenId, nullptr, &size) == PEER_INVALID_PLAYER;
+    }
+    EXPECT_TRUE(dropped);
+}
