@@ -238,6 +238,14 @@ void PeerTransport::addRelay(Link& link, int fromIndex, const uint8_t* data, siz
     }
     link.relaySize += encodeDatagramEntry(fromIndex, data, size, link.relay + link.relaySize);
     link.relayEntries++;
+    link.relaySenders |= 1u << fromIndex;
+    // Once every other player is in, waiting longer gains nothing.
+    uint32_t others = 0;
+    for (int i = 0; i < PEER_MAX_PLAYERS; i++)
+        if (players[i].used && i != link.player)
+            others |= 1u << i;
+    if ((link.relaySenders & others) == others)
+        flushRelay(link);
 }
 
 void PeerTransport::flushRelay(Link& link)
@@ -248,6 +256,7 @@ void PeerTransport::flushRelay(Link& link)
     link.lastSent = peerClockMs();
     link.relaySize = 0;
     link.relayEntries = 0;
+    link.relaySenders = 0;
 }
 
 void PeerTransport::flushDueRelays(int64_t now)

@@ -155,6 +155,7 @@ private:
         uint8_t relay[PEER_MAX_PACKET];
         size_t relaySize = 0;
         int relayEntries = 0;
+        uint32_t relaySenders = 0; // a bit per player index in the batch
         int64_t relaySince = 0;
     };
 
