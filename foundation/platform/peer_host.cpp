@@ -3,6 +3,7 @@
 #include "foundation/platform/peer_socket.h"
 #include "foundation/platform/peer_transport.h"
 
+#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 

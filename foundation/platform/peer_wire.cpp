@@ -56,7 +56,7 @@ static bool readName(ByteReader& in, char* name, size_t limit)
     if (!in.ok() || length >= limit || !in.bytes(name, length))
         return false;
     name[length] = 0;
-    return true;
+    return strlen(name) == length; // no terminator inside
 }
 
 size_t encodeSessionQuery(const PeerUniqueId& application, uint8_t* out)

@@ -41,7 +41,7 @@ TEST(PeerWire, SessionAnswersOutOfRangeAreRefused)
     } cases[] = {
         {"no players allowed", maxAt, 0},      {"more than 16 players", maxAt, 17},
         {"more current than maximum", currentAt, 17}, {"name longer than its field", nameAt, PEER_SESSION_NAME_SIZE},
-        {"name past the end", nameAt, 13},       {"another version", 1, 2},
+        {"name past the end", nameAt, 13},      {"terminator inside the name", nameAt + 3, 0},       {"another version", 1, 2},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
