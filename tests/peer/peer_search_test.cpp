@@ -118,6 +118,10 @@ TEST(PeerSearch, SessionsNoLongerHeardExpire)
     ASSERT_EQ(openProvider(searcher, PEER_PROVIDER_LAN, ""), PEER_OK);
     SessionListing listing;
     ASSERT_TRUE(searchUntil(searcher, 2, &listing));
+    PeerTransport stale(searchListFor({leaving.port}));
+    ASSERT_EQ(openProvider(stale, PEER_PROVIDER_LAN, ""), PEER_OK);
+    SessionListing staleListing;
+    ASSERT_TRUE(searchUntil(stale, 1, &staleListing));
     leaving.transport->close();
     ASSERT_TRUE(eventually([&] {
         listing = listSessions(searcher);
@@ -134,6 +138,8 @@ TEST(PeerSearch, SessionsNoLongerHeardExpire)
         return listing.sessions.size() == 2;
     }));
     EXPECT_EQ(namesOf(listing), "staying;back;");
+    // A join with the old instance reaches the new host, which refuses it.
+    EXPECT_EQ(stale.joinSession(staleListing.sessions[0].instance), PEER_NO_SESSION);
 }
 
 TEST(PeerSearch, AJoinGoesToTheAddressThatAnswered)
