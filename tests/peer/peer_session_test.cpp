@@ -371,6 +371,10 @@ TEST(PeerSession, CallsOutsideTheirStateAreRefused)
     EXPECT_EQ(idle.joinSession(testApplication()), PEER_NO_SESSION) << "an instance never found";
 
     hostGame(table, 2, settings);
+    PeerTransport second(loopbackSettings(table.host->sessionPort()));
+    ASSERT_EQ(openProvider(second, PEER_PROVIDER_TCP, ""), PEER_OK);
+    EXPECT_EQ(second.createSession(testSetup(4)), PEER_FAILED) << "the port is taken";
+    EXPECT_FALSE(second.isHosting());
     joinClients(table, 1, settings);
     PeerTransport& client = *table.clients[0];
     std::vector<uint8_t> big(PEER_MAX_MESSAGE + 1, 1);
