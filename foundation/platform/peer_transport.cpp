@@ -239,8 +239,10 @@ int PeerTransport::createPlayer(const char* name, uint32_t* id)
     snprintf(frame.name, sizeof(frame.name), "%s", name);
     playerReply = REPLY_WAITING;
     queueFrame(links[0], frame);
-    if (!waitFor(held, PEER_REPLY_TIMEOUT_MS, &PeerTransport::playerReplied))
+    if (!waitFor(held, PEER_REPLY_TIMEOUT_MS, &PeerTransport::playerReplied)) {
+        playerReply = REPLY_NONE; // a late answer makes no player
         return PEER_TIMED_OUT;
+    }
     if (playerReply != REPLY_ACCEPTED)
         return PEER_CONNECTION_LOST;
     snprintf(players[ownIndex].name, sizeof(players[ownIndex].name), "%s", name);
