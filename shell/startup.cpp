@@ -13,6 +13,7 @@
 #include "foundation/platform/message_box.h"
 #include "foundation/platform/message_queue.h"
 #include "foundation/platform/music_stream.h"
+#include "foundation/platform/network_settings.h"
 #include "foundation/platform/sound_buffer.h"
 #include "foundation/audio/sound_table.h"
 #include "foundation/platform/system_language.h"
@@ -200,6 +201,7 @@ int initApplication(int)
     desktopBits = desktop.bits;
     initKeyCodes();
     loadConfigFile();
+    loadNetworkSettings(&networkSettings);
     applyVideoMode();
     reportDisplayModeError(changeDisplayMode(screenWidth, screenHeight, CDS_FULLSCREEN | CDS_SET_PRIMARY,
                                              (graphicSettings.colorDepth + 1) * 16));

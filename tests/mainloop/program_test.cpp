@@ -59,6 +59,7 @@ TEST(Program, RunsFramesTakesTimersAndExitsCleanly)
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runProgramUntilTimer(), ::testing::ExitedWithCode(0),
                 "sequence: create timer close destroy; frames ran");
+    EXPECT_EQ(access((dir.path() + "/initdata/network.cfg").c_str(), R_OK), 0) << "the network settings' defaults";
 }
 
 pid_t startInBackground(const std::string& folder)
