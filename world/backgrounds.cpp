@@ -83,6 +83,19 @@ static void bindBackgroundTexture(TextureId id)
         textureManagerPtr->activateBy(id);
 }
 
+// Backgrounds are seen from both sides, white under their textures; only
+// the floor takes part in the depth test.
+static void setStripStateBy(bool depthTest)
+{
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+}
+
 static void vertexAt(const Vec3& v, float scale, float u, float t)
 {
     glTexCoord2f(u, t);
@@ -95,10 +108,7 @@ void Stage::drawSphereBackground()
 {
     int faces = sphereBackgroundKind == 1 ? 5 : BACKGROUND_FACES;
     int rows = sphereBackgroundKind == 1 ? 2 : BACKGROUND_GRID - 1;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
+    setStripStateBy(false);
     for (int face = 0; face < faces; face++) {
         bindBackgroundTexture(sphereTextures[face]);
         float k = sphereBackgroundKind == 1 && face != 0 ? 1.0f / 3 : 1.0f / 6;
@@ -114,7 +124,6 @@ void Stage::drawSphereBackground()
             glEnd();
         }
     }
-    glEnable(GL_DEPTH_TEST);
 }
 
 static void drawDomeBy(const Vec3 dome[BACKGROUND_GRID][BACKGROUND_GRID], float scale, float s, float t)
@@ -132,10 +141,7 @@ static void drawDomeBy(const Vec3 dome[BACKGROUND_GRID][BACKGROUND_GRID], float 
 // The inner layer scrolls twice as fast as the outer one.
 void Stage::drawSkyBackground()
 {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
+    setStripStateBy(false);
     bindBackgroundTexture(skyOuterTexture);
     drawDomeBy(skyDome, SKY_OUTER_RADIUS, skyFraction1, skyFraction2);
     if (skyBackgroundKind == 2) {
@@ -151,10 +157,7 @@ void Stage::drawSideBackgroundBy(float farPlane)
     float scale = SPHERE_RADIUS / farPlane;
     loadViewFrom({0, eye.y * scale, 0}, direction, up);
     float height = sideHeights[sideBackgroundKind == 1 ? 0 : 1];
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
+    setStripStateBy(false);
     for (int k = 0; k < SIDE_BANDS; k++) {
         bindBackgroundTexture(sideTextures[k]);
         glBegin(GL_TRIANGLE_STRIP);
@@ -167,7 +170,6 @@ void Stage::drawSideBackgroundBy(float farPlane)
         }
         glEnd();
     }
-    glEnable(GL_DEPTH_TEST);
 }
 
 // A floor at height 0 that follows the camera, its texture fixed to the
@@ -177,10 +179,7 @@ void Stage::drawFloorBackgroundBy(float farPlane)
     loadViewFrom({0, eye.y, 0}, direction, up);
     setFogBy(fogColor, fogStart, fogEnd, fogDensity);
     glEnable(GL_FOG);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
+    setStripStateBy(true);
     bindBackgroundTexture(floorTextures[floorFrame]);
     for (int a = 0; a < FLOOR_GRID - 1; a++) {
         glBegin(GL_TRIANGLE_STRIP);

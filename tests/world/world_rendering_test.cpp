@@ -22,9 +22,10 @@ std::ostream& operator<<(std::ostream& out, const Pixel& p)
     return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
-// Where the probes look in a 640 x 480 frame seen level: well above and
-// well below the horizon.
-enum { PROBE_X = 320, SKY_Y = 400, GROUND_Y = 60 };
+// Where the probes look in a 640 x 480 frame seen level: well above the
+// horizon, low enough above it for the side layers (some 18 degrees), and
+// well below it.
+enum { PROBE_X = 320, SKY_Y = 400, LOW_SKY_Y = 320, GROUND_Y = 60 };
 
 // The clear colour of the sample zones, as 8-bit channels.
 const Pixel clearPixel = {77, 102, 140};
@@ -62,7 +63,7 @@ TEST_F(WorldRenderingTest, EverySampleZoneShowsGroundBelowAndItsBackgroundAbove)
     for (int i = 0; i < SAMPLE_ZONE_COUNT; i++) {
         SCOPED_TRACE(sampleZoneNames[i]);
         renderLevel(sampleZoneNames[i]);
-        Pixel ground = pixelAt(PROBE_X, GROUND_Y), sky = pixelAt(PROBE_X, SKY_Y);
+        Pixel ground = pixelAt(PROBE_X, GROUND_Y), sky = pixelAt(PROBE_X, LOW_SKY_Y);
         EXPECT_FALSE(near(ground, clearPixel)) << ground;
         EXPECT_FALSE(near(ground, {0, 0, 0})) << ground;
         EXPECT_FALSE(near(sky, clearPixel)) << sky;
@@ -99,9 +100,8 @@ TEST_F(WorldRenderingTest, EachBackgroundKindCoversItsPartOfTheView)
         zone.look.floorKind = c.floor;
         writeZone(zone);
         world->loadZone("Test");
-        // The side layers stand low around the eye: look just above the horizon.
         world->renderFrame({0, 1000, 0}, {0, 0, 1});
-        Pixel above = pixelAt(PROBE_X, c.side ? 300 : SKY_Y), below = pixelAt(PROBE_X, GROUND_Y);
+        Pixel above = pixelAt(PROBE_X, c.side ? LOW_SKY_Y : SKY_Y), below = pixelAt(PROBE_X, GROUND_Y);
         EXPECT_EQ(!near(above, clearPixel), c.above) << above;
         EXPECT_EQ(!near(below, clearPixel), c.below) << below;
     }
@@ -139,8 +139,17 @@ TEST_F(WorldRenderingTest, HolesAndBackFacesLetTheBackgroundThrough)
     world->loadZone("Test");
     world->renderFrame({0, -2000, 0}, {0, 1, 0.001f});
     EXPECT_TRUE(near(pixelAt(PROBE_X, 240), clearPixel)) << pixelAt(PROBE_X, 240);
-    // Straight down onto the hole near the middle (cells 18..19 of 32).
-    world->renderFrame({3500, 2000, 3500}, {0, -1, 0.001f});
+    // Straight down onto the coloured pixel of the floor's map.
+    const GroundLayer& floor = zone.layers[0].layer;
+    Vec3 hole = {};
+    for (int r = 0; r <= floor.rows; r++)
+        for (int c = 0; c <= floor.columns; c++) {
+            const uint8_t* p = &zone.layers[0].map[r * GROUND_MAP_ROW_BYTES + c * 3];
+            if (p[0] != p[1])
+                hole = floor.origin + Vec3{c * floor.cellSize, 2000, r * floor.cellSize};
+        }
+    ASSERT_NE(hole.y, 0);
+    world->renderFrame(hole, {0, -1, 0.001f});
     EXPECT_TRUE(near(pixelAt(PROBE_X, 240), clearPixel)) << pixelAt(PROBE_X, 240);
     world->renderFrame({-5000, 2000, -5000}, {0, -1, 0.001f});
     EXPECT_FALSE(near(pixelAt(PROBE_X, 240), clearPixel)) << pixelAt(PROBE_X, 240);

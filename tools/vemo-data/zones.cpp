@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -98,21 +99,32 @@ static void printProgress(int code, int value, const char* text)
     printf("%d %d %s\n", code, value, text);
 }
 
+// The world set up in a data directory, which becomes the current one;
+// none (after saying why) when it cannot be.
+static std::unique_ptr<WorldHarness> worldIn(const char* dir)
+{
+    if (chdir(dir) != 0) {
+        fprintf(stderr, "vemo-data: cannot enter %s\n", dir);
+        return nullptr;
+    }
+    std::unique_ptr<WorldHarness> world(new WorldHarness);
+    if (!world->ready()) {
+        fprintf(stderr, "vemo-data: no GL context\n");
+        return nullptr;
+    }
+    return world;
+}
+
 static int runZoneLoad(int argc, char** argv)
 {
     if (argc < 3) {
         fprintf(stderr, "usage: vemo-data zone-load DIR ZONE\n");
         return 2;
     }
-    if (chdir(argv[1]) != 0) {
-        fprintf(stderr, "vemo-data: cannot enter %s\n", argv[1]);
+    std::unique_ptr<WorldHarness> harness = worldIn(argv[1]);
+    if (!harness)
         return 1;
-    }
-    WorldHarness world;
-    if (!world.ready()) {
-        fprintf(stderr, "vemo-data: no GL context\n");
-        return 1;
-    }
+    WorldHarness& world = *harness;
     stageProgressCallback = printProgress;
     world.loadZone(argv[2]);
     stageProgressCallback = nullptr;
@@ -146,15 +158,10 @@ static int runZoneRender(int argc, char** argv)
         return 2;
     }
     std::string picture = outsidePathOf(argv[3]);
-    if (chdir(argv[1]) != 0) {
-        fprintf(stderr, "vemo-data: cannot enter %s\n", argv[1]);
+    std::unique_ptr<WorldHarness> harness = worldIn(argv[1]);
+    if (!harness)
         return 1;
-    }
-    WorldHarness world;
-    if (!world.ready()) {
-        fprintf(stderr, "vemo-data: no GL context\n");
-        return 1;
-    }
+    WorldHarness& world = *harness;
     world.loadZone(argv[2]);
     const Stage& s = *world.stage;
     Vec3 eye = world.startEye();

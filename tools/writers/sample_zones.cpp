@@ -28,7 +28,9 @@ static const ZoneLook zoneLooks[SAMPLE_ZONE_COUNT] = {
     {0, 0, 2, 1, 1, {GROUND_FLOOR, GROUND_CEILING}},
 };
 
-enum { LAYER_CELLS = 32, LAYER_CELL_SIZE = 1000, DOOR_PERIOD = 1000 };
+// Cells of 3,000 make layers wide enough that the ground reaches the
+// rendering distance from anywhere in the playing area.
+enum { LAYER_CELLS = 32, LAYER_CELL_SIZE = 3000, CEILING_ROWS = 8, DOOR_PERIOD = 1000 };
 
 static ObjectInfo object(const char* shape, int flags, Vec3 position)
 {
@@ -193,10 +195,16 @@ static ZoneSourceLayer layer(int kind, int index)
     l.edgeFlag = kind == GROUND_FLOOR;
     for (PackedColor& c : l.edgeColors)
         c = {90, 110, 80, 255};
-    // The floor has a hole near its middle; the others are flat.
+    // The floor has a hole near its middle; the others are flat. The
+    // ceiling is an overhang along the far -z side, holes beyond it, so that
+    // the sky shows over the rest of the zone.
     std::vector<std::pair<int, int>> holes;
     if (kind == GROUND_FLOOR)
         holes = {{LAYER_CELLS / 2 + 3, LAYER_CELLS / 2 + 3}};
+    if (kind == GROUND_CEILING)
+        for (int row = CEILING_ROWS + 1; row <= LAYER_CELLS; row++)
+            for (int column = 0; column <= LAYER_CELLS; column++)
+                holes.push_back({row, column});
     source.map = makeGroundMap((uint8_t)(10 * index), holes);
     if (kind == GROUND_FLOOR)
         for (int row = 0; row <= LAYER_CELLS; row++)
