@@ -252,23 +252,31 @@ struct SampleZoneQueries {
     SphereQuery camera;
     LineQuery cameraLine;
 
-    explicit SampleZoneQueries(const Stage& stage)
+    explicit SampleZoneQueries(Stage& stage)
     {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> place(-15000, 15000), turn(0, 6.2831853f), speed(20, 80);
         for (SphereQuery& a : actors) {
             float angle = turn(random), v = speed(random);
-            a.start = {place(random), 700, place(random)};
+            a.start = groundBelow(stage, place(random), place(random)) + Vec3{0, 510, 0};
             a.move = {v * cosf(angle), -30, v * sinf(angle)};
         }
         for (LineQuery& b : bullets) {
             float angle = turn(random);
-            b.from = {place(random), 900, place(random)};
-            b.to = b.from + Vec3{3000 * cosf(angle), -400, 3000 * sinf(angle)};
+            b.from = groundBelow(stage, place(random), place(random)) + Vec3{0, 900, 0};
+            b.to = b.from + Vec3{3000 * cosf(angle), -1200, 3000 * sinf(angle)};
         }
-        Vec3 eye = stage.singlePlayStartPosition + Vec3{0, 700, 0};
+        Vec3 eye = groundBelow(stage, 0, -8000) + Vec3{0, 700, 0};
         camera = {eye, {-1200, 800, -600}};
         cameraLine = {eye, eye + camera.move};
+    }
+
+    // Under the ceilings, which face down and let a line from above pass.
+    static Vec3 groundBelow(Stage& stage, float x, float z)
+    {
+        Vec3 hit = {x, 0, z};
+        stage.checkLineBy({x, 2500, z}, {x, -5000, z}, &hit);
+        return hit;
     }
 };
 
