@@ -137,10 +137,14 @@ static void lightColorBy(PackedColor& color, int set, int intensity, PackedColor
     color.a = 255;
 }
 
+// Saturated before the cast: a direction read from a zone file may be of
+// any length, and any intensity past 65,536 gives full colour anyway.
 static int intensityOf(float cosine)
 {
-    int intensity = (int)((1 - cosine) * 128);
-    return intensity > 0 ? intensity : 0;
+    float intensity = (1 - cosine) * 128;
+    if (!(intensity > 0))
+        return 0;
+    return intensity < 65536 ? (int)intensity : 65536;
 }
 
 static void lightLayerBy(const GroundLayer& layer, PackedColor* colors, int set, const LightFactor& factor,

@@ -40,7 +40,7 @@ ZoneSource zoneWith(std::vector<ZoneSourceLayer> layers, const Light& light)
     return zone;
 }
 
-Light directionalLight(const std::vector<LightFactorKind>& kinds)
+Light directionalLight(const std::vector<LightFactorKind>& kinds, float strength = 1)
 {
     Light light;
     light.clear();
@@ -48,7 +48,7 @@ Light directionalLight(const std::vector<LightFactorKind>& kinds)
         LightFactor f = {};
         f.kind = kind;
         f.color = {100, 50, 200, 255};
-        f.direction = {0, -1, 0};
+        f.direction = {0, -strength, 0};
         f.range = 1000;
         light.addFactorBy(f);
     }
@@ -152,10 +152,12 @@ TEST_F(GroundLayerTest, ASlopeTiltsTheInnerNormalsAwayFromTheRise)
 TEST_F(GroundLayerTest, DirectionalLightsSetThenAddAndOtherKindsAreSkipped)
 {
     const PackedColor zero = {0, 0, 0, 0}, stored = {11, 22, 33, 255};
+    const PackedColor full = {255, 255, 255, 255};
     struct Case {
         const char* name;
         std::vector<LightFactorKind> kinds;
         PackedColor border, inner, edge;
+        float strength = 1;
     } cases[] = {
         {"one directional", {LIGHT_DIRECTIONAL}, {100, 50, 200, 255}, {250, 125, 255, 255}, {100, 50, 200, 255}},
         {"two directionals add",
@@ -164,12 +166,14 @@ TEST_F(GroundLayerTest, DirectionalLightsSetThenAddAndOtherKindsAreSkipped)
          {255, 250, 255, 255},
          {200, 100, 255, 255}},
         {"ambient, point and positional only", {LIGHT_AMBIENT, LIGHT_POINT, LIGHT_POSITIONAL}, zero, zero, stored},
+        // A direction of any length from a file saturates the colour.
+        {"a direction of huge length", {LIGHT_DIRECTIONAL}, full, full, full, 1e30f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each load follows a lit one: nothing of its colours may remain.
         load(zoneWith({flatLayer(GROUND_FLOOR, 2, 2, 0)}, directionalLight({LIGHT_DIRECTIONAL})));
-        load(zoneWith({flatLayer(GROUND_FLOOR, 2, 2, 0)}, directionalLight(c.kinds)));
+        load(zoneWith({flatLayer(GROUND_FLOOR, 2, 2, 0)}, directionalLight(c.kinds, c.strength)));
         auto same = [](PackedColor a, PackedColor b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
         EXPECT_TRUE(same(layer().colors[0], c.border));
         EXPECT_TRUE(same(layer().colors[4], c.inner));
