@@ -114,12 +114,15 @@ TEST_F(GroundLayerTest, HeapPiecesFollowInOrderAndTwoLayersShareTheHeap)
     EXPECT_EQ(stage().groundElements[1].flags, ELEMENT_NO_CULLING | ELEMENT_STORED_COLORS);
 }
 
-TEST_F(GroundLayerTest, NormalsPointUpAtTheBorderAndSumInside)
+TEST_F(GroundLayerTest, NormalsPointUpAtTheBorderAndSumInsideAndEachKindHasItsFaces)
 {
     struct Case {
         int kind;
         float innerY;
-    } cases[] = {{GROUND_FLOOR, 4}, {GROUND_CEILING, -4}, {GROUND_UNLIT, 4}};
+        int flags;
+    } cases[] = {{GROUND_FLOOR, 4, 0},
+                 {GROUND_CEILING, -4, ELEMENT_CULL_FRONT},
+                 {GROUND_UNLIT, 4, ELEMENT_NO_CULLING | ELEMENT_STORED_COLORS}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         load(zoneWith({flatLayer(c.kind, 3, 3, 7)}, directionalLight({LIGHT_DIRECTIONAL})));
@@ -131,8 +134,9 @@ TEST_F(GroundLayerTest, NormalsPointUpAtTheBorderAndSumInside)
                 EXPECT_FLOAT_EQ(n.y, border ? 1 : c.innerY);
                 EXPECT_FLOAT_EQ(n.z, 0);
             }
+        EXPECT_EQ(stage().groundElements[0].flags, c.flags);
+        EXPECT_EQ(stage().groundEdgeElements[0].flags, c.flags);
     }
-    EXPECT_EQ(stage().groundElements[0].flags, ELEMENT_NO_CULLING | ELEMENT_STORED_COLORS);
 }
 
 // Ground rising towards +x: the inner normals lean back towards -x.
