@@ -312,6 +312,22 @@ static bool addZoneTexture(const std::string& name, int seed)
     return addSampleTexture(name, 64, 64, drawChecker(64, 64, 8 + seed % 3 * 8, one, two));
 }
 
+// Soft round clouds with clear sky between them: the grey levels of an
+// "_ALPHA" companion are the inner sky layer's opacity.
+static std::vector<unsigned char> drawCloudMask()
+{
+    enum { SIZE = 64 };
+    std::vector<unsigned char> rgba(SIZE * SIZE * 4);
+    for (int y = 0; y < SIZE; y++)
+        for (int x = 0; x < SIZE; x++) {
+            float cloud = sinf((x + 0.5f) * 6.2831853f / 32) * sinf((y + 0.5f) * 6.2831853f / 32);
+            unsigned char* p = &rgba[(y * SIZE + x) * 4];
+            p[0] = p[1] = p[2] = (uint8_t)(cloud > 0 ? cloud * 255 : 0);
+            p[3] = 255;
+        }
+    return rgba;
+}
+
 // The effect textures, drawn in the cells the effects cut from them: [0]
 // an 8 x 8 sheet of smoke puffs, [2] 4 x 4 explosion frames that grow, [5]
 // a row of 8 flame cells per booster kind; the others one picture each,
@@ -382,6 +398,9 @@ bool writeSampleZones()
         for (const std::string& texture : zoneTextureNames(zone))
             if (!addZoneTexture(texture, i * 40 + seed++))
                 return false;
+        std::string clouds = std::string(zone.look.textureFolder) + "\\SkyInnerLayer_ALPHA";
+        if (zone.look.skyKind == 2 && !addSampleTexture(clouds, 64, 64, drawCloudMask()))
+            return false;
         if (!writeZoneFiles(i, zone))
             return false;
     }
