@@ -1,5 +1,7 @@
 #include "network/peer_messages.h"
 
+#include "foundation/platform/peer_wire.h"
+
 #include <cstring>
 
 void putPeerWord(uint8_t* at, uint32_t value)
@@ -11,6 +13,29 @@ void putPeerWord(uint8_t* at, uint32_t value)
 uint32_t peerWordAt(const uint8_t* at)
 {
     return (uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24;
+}
+
+void encodeShortMessage(int type, uint32_t value, uint8_t* out)
+{
+    putPeerWord(out, (uint32_t)type);
+    putPeerWord(out + 4, value);
+}
+
+size_t encodePacketMessage(uint8_t slot, const uint8_t* state, uint8_t* out)
+{
+    expandGamePacket(slot, state, out);
+    return PEER_PACKET_MESSAGE_SIZE;
+}
+
+// The text and its terminator, then 3 zero bytes.
+std::vector<uint8_t> encodeChatMessage(uint32_t sender, const char* text)
+{
+    size_t length = strlen(text);
+    std::vector<uint8_t> message(PEER_CHAT_HEADER_SIZE + length + PEER_CHAT_PADDING, 0);
+    putPeerWord(message.data(), PEER_MESSAGE_CHAT);
+    putPeerWord(message.data() + 8, sender);
+    memcpy(message.data() + PEER_CHAT_HEADER_SIZE, text, length);
+    return message;
 }
 
 static bool decodeChat(const uint8_t* bytes, size_t size, PeerMessageView* out)

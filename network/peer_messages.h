@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The application messages peers exchange, little-endian, int32 type first:
 //   1 chat             {1, 0, sender's player id, text NUL, 3 zero bytes}
@@ -39,6 +40,12 @@ struct PeerMessageView {
 // packet of any size but 73, a chat text without its terminator, a slot
 // above 15. Other types decode with only their type.
 bool decodePeerMessage(const uint8_t* bytes, size_t size, PeerMessageView* out);
+
+// Writers of the same forms (also for tests and fuzz seeds). The packet is
+// the transport's own game packet.
+void encodeShortMessage(int type, uint32_t value, uint8_t* out); // types 2 and 6, 8 bytes
+size_t encodePacketMessage(uint8_t slot, const uint8_t* state, uint8_t* out); // 73 bytes
+std::vector<uint8_t> encodeChatMessage(uint32_t sender, const char* text);
 
 void putPeerWord(uint8_t* at, uint32_t value);
 uint32_t peerWordAt(const uint8_t* at);

@@ -26,7 +26,6 @@ uint32_t hostPlayerId;
 // before its first packet gives its slot back, and nobody else sends in it.
 static uint32_t slotOwner[PEER_SLOT_COUNT];
 
-uint8_t chatMessage[PEER_CHAT_HEADER_SIZE];
 uint8_t sessionClosedMessage[PEER_SHORT_MESSAGE_SIZE];
 uint8_t slotMessage[PEER_SHORT_MESSAGE_SIZE];
 uint8_t packetMessage[PEER_PACKET_MESSAGE_SIZE];
@@ -35,13 +34,9 @@ void (*reportPlayerCount)(int count);
 
 void pnResetMessageBuffers()
 {
-    memset(chatMessage, 0, sizeof(chatMessage));
-    memset(sessionClosedMessage, 0, sizeof(sessionClosedMessage));
-    memset(slotMessage, 0, sizeof(slotMessage));
     memset(packetMessage, 0, sizeof(packetMessage));
-    putPeerWord(chatMessage, PEER_MESSAGE_CHAT);
-    putPeerWord(sessionClosedMessage, PEER_MESSAGE_SESSION_CLOSED);
-    putPeerWord(slotMessage, PEER_MESSAGE_SLOT);
+    encodeShortMessage(PEER_MESSAGE_SESSION_CLOSED, 0, sessionClosedMessage);
+    encodeShortMessage(PEER_MESSAGE_SLOT, 0, slotMessage);
     putPeerWord(packetMessage, PEER_MESSAGE_PACKET);
     sessionEnded = 0;
     hostPlayerId = 0;
@@ -183,7 +178,7 @@ static void welcomePlayer(uint32_t id)
         return;
     }
     slotOwner[slot] = id;
-    slotMessage[4] = (uint8_t)slot;
+    encodeShortMessage(PEER_MESSAGE_SLOT, (uint32_t)slot, slotMessage);
     pnSendMessage(slotMessage, id, PEER_SHORT_MESSAGE_SIZE);
 }
 
@@ -371,9 +366,7 @@ int pnSendPacketData(int size, const void* data)
     if (size != PEER_PACKET_DATA_SIZE)
         reportErrorTerminationBy("incorrect packet data size(%d/%d) - pnSendPacketData()", size,
                                  (int)PEER_PACKET_DATA_SIZE);
-    packetMessage[4] = ownSlot;
-    putPeerWord(packetMessage + 5, PEER_PACKET_DATA_SIZE);
-    memcpy(packetMessage + PEER_PACKET_PAYLOAD_OFFSET, data, PEER_PACKET_DATA_SIZE);
+    encodePacketMessage(ownSlot, (const uint8_t*)data, packetMessage);
     pnSendMessage(packetMessage, PEER_ALL_PLAYERS, PEER_PACKET_MESSAGE_SIZE);
     return 1;
 }
@@ -395,9 +388,9 @@ void pnSendSessionClosed()
 {
     if (!isHost)
         return;
-    putPeerWord(sessionClosedMessage + 4, 1);
+    encodeShortMessage(PEER_MESSAGE_SESSION_CLOSED, 1, sessionClosedMessage);
     pnSendMessage(sessionClosedMessage, PEER_ALL_PLAYERS, PEER_SHORT_MESSAGE_SIZE);
-    putPeerWord(sessionClosedMessage + 4, 0);
+    encodeShortMessage(PEER_MESSAGE_SESSION_CLOSED, 0, sessionClosedMessage);
 }
 
 // --- names and chat
@@ -441,10 +434,6 @@ int pnSendChatText(const char* text)
     ownChatLine = nullptr;
     if (!pnFormatChatLine(ownPlayerId, text, &ownChatLine))
         return 0;
-    size_t length = strlen(text);
-    std::vector<uint8_t> message(PEER_CHAT_HEADER_SIZE + length + PEER_CHAT_PADDING, 0);
-    memcpy(message.data(), chatMessage, PEER_CHAT_HEADER_SIZE);
-    putPeerWord(message.data() + 8, ownPlayerId);
-    memcpy(message.data() + PEER_CHAT_HEADER_SIZE, text, length);
+    std::vector<uint8_t> message = encodeChatMessage(ownPlayerId, text);
     return pnSend(ownPlayerId, PEER_ALL_PLAYERS, message.data(), (uint32_t)message.size(), false) == PEER_OK;
 }

@@ -34,7 +34,6 @@ extern char* ownChatLine;
 extern uint32_t hostPlayerId;
 
 // The prepared send buffers.
-extern uint8_t chatMessage[PEER_CHAT_HEADER_SIZE];
 extern uint8_t sessionClosedMessage[PEER_SHORT_MESSAGE_SIZE];
 extern uint8_t slotMessage[PEER_SHORT_MESSAGE_SIZE];
 extern uint8_t packetMessage[PEER_PACKET_MESSAGE_SIZE];

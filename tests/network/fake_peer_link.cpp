@@ -29,31 +29,24 @@ static void put(std::vector<uint8_t>& out, uint32_t value)
 
 std::vector<uint8_t> packetBytes(int slot, uint8_t fill, uint32_t sizeField)
 {
-    std::vector<uint8_t> out;
-    put(out, PEER_MESSAGE_PACKET);
-    out.push_back((uint8_t)slot);
-    put(out, sizeField);
-    out.insert(out.end(), PEER_PACKET_DATA_SIZE, fill);
+    uint8_t state[PEER_PACKET_DATA_SIZE];
+    memset(state, fill, sizeof(state));
+    std::vector<uint8_t> out(PEER_PACKET_MESSAGE_SIZE);
+    encodePacketMessage((uint8_t)slot, state, out.data());
+    putPeerWord(out.data() + 5, sizeField);
     return out;
 }
 
 std::vector<uint8_t> shortBytes(int type, uint32_t value)
 {
-    std::vector<uint8_t> out;
-    put(out, (uint32_t)type);
-    put(out, value);
+    std::vector<uint8_t> out(PEER_SHORT_MESSAGE_SIZE);
+    encodeShortMessage(type, value, out.data());
     return out;
 }
 
 std::vector<uint8_t> chatBytes(uint32_t sender, const char* text)
 {
-    std::vector<uint8_t> out;
-    put(out, PEER_MESSAGE_CHAT);
-    put(out, 0);
-    put(out, sender);
-    out.insert(out.end(), text, text + strlen(text));
-    out.insert(out.end(), PEER_CHAT_PADDING, 0);
-    return out;
+    return encodeChatMessage(sender, text);
 }
 
 std::vector<uint8_t> createdBytes(uint32_t id, int count)
