@@ -1,5 +1,5 @@
 #include "network/net_address.h"
-#include "tests/network/fake_peer_link.h"
+#include "tests/support/fake_peer_link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/network/fake_peer_link.h"
+#include "tests/support/fake_peer_link.h"
 #include "foundation/platform/data_path.h"
 #include "tests/support/test_support.h"
 
