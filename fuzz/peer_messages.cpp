@@ -1,7 +1,8 @@
 // Peer messages and session descriptions from outside, through the session's
 // own handlers. The first byte chooses: 0 an application message from the
 // id in the next 4 bytes, 1 a session answer as the transport decodes it,
-// 2 a description taken field by field without the transport's checks.
+// 2 a description taken field by field without the transport's checks, 3 a
+// system message at the host (3) or at a client (4).
 #include "foundation/platform/byte_io.h"
 #include "foundation/platform/peer_wire.h"
 #include "network/connection_manager.h"
@@ -82,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 2:
         listSession(rawSession(data + 1, size - 1));
+        break;
+    case 3:
+    case 4:
+        isHost = data[0] == 3;
+        if (size >= 5)
+            pnHandleSystemMessage(data + 1, (uint32_t)(size - 1));
+        isHost = 0;
         break;
     default:
         break;

@@ -174,7 +174,8 @@ static void welcomePlayer(uint32_t id)
 {
     int slot = pnAllocSlot();
     if (slot == PEER_NO_SLOT) {
-        directPlay->dropPlayer(id);
+        if (directPlay)
+            directPlay->dropPlayer(id);
         return;
     }
     slotOwner[slot] = id;

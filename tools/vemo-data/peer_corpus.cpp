@@ -1,5 +1,6 @@
 #include "tools/vemo-data/registry.h"
 
+#include "foundation/platform/peer_transport.h"
 #include "foundation/platform/peer_wire.h"
 #include "network/peer_messages.h"
 #include "tools/writers/peer_samples.h"
@@ -129,6 +130,20 @@ static Bytes fromSender(uint32_t sender, const Bytes& message)
     return seed;
 }
 
+// {type, player type, id, count}, cut to `size` bytes.
+static Bytes systemSeed(uint8_t selector, uint32_t type, size_t size)
+{
+    const uint32_t words[4] = {type, PEER_PLAYER_TYPE, 0x70, 2};
+    Bytes seed = {selector};
+    for (uint32_t word : words) {
+        uint8_t bytes[4];
+        putPeerWord(bytes, word);
+        seed.insert(seed.end(), bytes, bytes + 4);
+    }
+    seed.resize(1 + size);
+    return seed;
+}
+
 static bool writePeerMessageSeeds(const std::string& folder)
 {
     uint8_t state[PEER_PACKET_DATA_SIZE];
@@ -161,7 +176,11 @@ static bool writePeerMessageSeeds(const std::string& folder)
            writeSeedFile(folder, "closed", fromSender(0x50, closed)) &&
            writeSeedFile(folder, "chat", fromSender(0x70, chat)) &&
            writeSeedFile(folder, "unterminated_chat", fromSender(0x70, unterminated)) &&
-           writeSeedFile(folder, "answer", answer) && writeSeedFile(folder, "overfull", overfull);
+           writeSeedFile(folder, "answer", answer) && writeSeedFile(folder, "overfull", overfull) &&
+           writeSeedFile(folder, "created_at_host", systemSeed(3, PEER_SYSTEM_PLAYER_CREATED, 16)) &&
+           writeSeedFile(folder, "short_created", systemSeed(3, PEER_SYSTEM_PLAYER_CREATED, 12)) &&
+           writeSeedFile(folder, "destroyed_at_client", systemSeed(4, PEER_SYSTEM_PLAYER_DESTROYED, 12)) &&
+           writeSeedFile(folder, "short_destroyed", systemSeed(4, PEER_SYSTEM_PLAYER_DESTROYED, 8));
 }
 
 static FuzzCorpus messageCorpus("peer_messages", writePeerMessageSeeds);
