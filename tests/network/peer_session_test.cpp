@@ -376,3 +376,40 @@ TEST(PeerTrace, TransportFailuresAreNamedInTheTraceLog)
     EXPECT_EQ(pnSendMessage(unknown, 0, 8), 0);
     EXPECT_EQ(readTrace(), "Send Error DPERR_INVALIDPARAMS\n");
 }
+
+static std::vector<int> reportedCounts;
+
+// The host of a TCP/IP session reports each change of its player count; a
+// client or a local-network host reports nothing.
+TEST(PeerSlots, TheTcpHostReportsItsPlayerCount)
+{
+    reportPlayerCount = [](int count) { reportedCounts.push_back(count); };
+    struct Case {
+        int kind;
+        bool host;
+        std::vector<int> counts;
+    };
+    const Case cases[] = {
+        {CONNECTION_TCP, true, {2, 3, 2}},
+        {CONNECTION_IPX, true, {}},
+        {CONNECTION_TCP, false, {}},
+    };
+    for (const Case& c : cases) {
+        reportedCounts.clear();
+        FakeNetwork network;
+        ASSERT_EQ(pnOpenConnectionBy(c.kind, ""), 1);
+        network.link().sessions.push_back(sessionInfo(1, 1, 16));
+        network.link().host = HOST_ID;
+        pnEnumSessions();
+        if (c.host)
+            ASSERT_EQ(pnHostSessionBy("room", "host", 0, 16, 0, 0, 0, 0), 1);
+        else
+            ASSERT_EQ(pnJoinSessionBy(0, pnGetSessionBy(0)->instance, "pilot", 0), JOIN_DONE);
+        deliver(network, 0, createdBytes(OTHER_ID, 2));
+        deliver(network, 0, createdBytes(THIRD_ID, 3));
+        deliver(network, 0, destroyedBytes(OTHER_ID));
+        pnPollMessages();
+        EXPECT_EQ(reportedCounts, c.counts) << c.kind << " " << c.host;
+    }
+    reportPlayerCount = nullptr;
+}
