@@ -200,6 +200,26 @@ TEST_F(TextureTest, PackImagesAreOpaqueWithoutAlphaAndKeepVariantsApart)
     pool->activateBy(a);
     EXPECT_TRUE(near(&boundTexels(64, 64)[0], 120, 120, 200));
     EXPECT_EQ(pool->objects[a].flags & TEXTURE_RECOLOR, 0);
+
+    // A plain request after a recolour shows the plain image; a recolour
+    // request with the colours it already holds paints it again.
+    struct Request {
+        int flags;
+        const float* colors;
+        int r, g, b;
+    } requests[] = {
+        {TEXTURE_RECOLOR, three, 200, 0, 0},
+        {0, three, 120, 120, 200},
+        {TEXTURE_RECOLOR, three, 200, 0, 0},
+        {0, noColors, 120, 120, 200},
+    };
+    for (const Request& r : requests) {
+        EXPECT_EQ(pool->getIdBy("WALL*3", r.flags, r.colors), a);
+        pool->activateBy(a);
+        texels = boundTexels(64, 64);
+        EXPECT_TRUE(near(&texels[0], r.r, r.g, r.b))
+            << r.flags << ": " << (int)texels[0] << "," << (int)texels[1] << "," << (int)texels[2];
+    }
 }
 
 TEST_F(TextureTest, ManagerResolvesSmallestPoolFirst)
@@ -271,7 +291,7 @@ TEST_F(TextureTest, PoolFailuresAreFatal)
         const char* text;
     } cases[] = {
         {"LARGE", "mismatching image size(64x64/128x128)-bindBy()"},
-        {"RGB", "mismatching image size(64x64/64x64)-bindBy()"},
+        {"RGB", "mismatching image type(130/129)-bindBy()"},
         {"SMALL", "mismatching image size(64x64/64x128)-bindBy()"},
     };
     for (const Case& c : cases) {
@@ -288,6 +308,10 @@ TEST_F(TextureTest, PoolFailuresAreFatal)
     auto odd = std::make_unique<Texture>();
     EXPECT_THROW(odd->initBy(".", 4, TEXTURE_FILE_PACK, 32, 32, 0, 0), ProgramTerminated);
     EXPECT_EQ(reports.last()->text, "can't open file(Data\\Image32x32.dat) - initBy()");
+    // The work buffers hold one 256x256 image: a larger pool is refused at set-up.
+    auto large = std::make_unique<Texture>();
+    EXPECT_THROW(large->initBy(".", 4, TEXTURE_FILE_BMP, 512, 256, 0, 0), ProgramTerminated);
+    EXPECT_EQ(reports.last()->text, "invalid texture size(512x256)-initBy()");
 }
 
 TEST_F(TextureTest, ObjectListOverflow)

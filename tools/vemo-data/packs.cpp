@@ -65,13 +65,15 @@ static int extractItem(const char* path, const char* name, const char* out)
         std::vector<uint8_t> bytes(itemSizeOf(pack, entry, fileSizeOf(pack.itemFile)));
         FILE* file = seekItemBy(&pack, entry);
         FILE* target = fopen(out, "wb");
-        if (file && target && fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-            fwrite(bytes.data(), 1, bytes.size(), target) == bytes.size())
+        bool copied = file && target && fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                      fwrite(bytes.data(), 1, bytes.size(), target) == bytes.size();
+        // The last buffered bytes reach the disk only at the close.
+        if (target && fclose(target) != 0)
+            copied = false;
+        if (copied)
             result = 0;
         else
             fprintf(stderr, "vemo-data: cannot extract %s to %s\n", key.c_str(), out);
-        if (target)
-            fclose(target);
     }
     closeItemPack(&pack);
     return result;
