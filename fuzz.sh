@@ -20,4 +20,6 @@ corpus=$PWD/build/fuzz/corpus/$target
 mkdir -p "$corpus"
 build/fuzz/tools/vemo-data fuzz-corpus "$PWD/build/fuzz/corpus" "$target"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-exec "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" "$corpus"
+# A crash, leak or slow input is written beside the corpus folder, as
+# build/fuzz/corpus/TARGET-crash-<hash>, not into the current directory.
+exec "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -artifact_prefix="$corpus-" "$corpus"

@@ -161,7 +161,7 @@ bool writeWholeFile(const char* name, const void* data, size_t size)
     FILE* file = fopen(temporary.c_str(), "wb");
     if (!file)
         return false;
-    bool ok = fwrite(data, 1, size, file) == size;
+    bool ok = size == 0 || fwrite(data, 1, size, file) == size;
     ok = (fflush(file) == 0) && ok;
     ok = (!dataFileSync || fsync(fileno(file)) == 0) && ok;
     ok = (fclose(file) == 0) && ok;
