@@ -81,6 +81,9 @@ TEST(SkeletonManager, Failures)
 
 TEST(SkeletonManager, PackItemsAreFoundByName)
 {
+    // The pack stays open for the program's life: one that an earlier test
+    // opened (the machine render's) must not stand in for this one.
+    closeItemPack(&skeletonItems);
     TempDataDir dir;
     std::vector<unsigned char> one = skeletonBytes(1);
     std::vector<unsigned char> three = skeletonBytes(3, 700);
