@@ -1,4 +1,5 @@
 #include "foundation/platform/gl_window.h"
+#include "foundation/platform/launcher.h"
 #include "foundation/platform/message_queue.h"
 #include "network/lobby_client.h"
 #include "shell/display_mode.h"
@@ -9,6 +10,7 @@
 #include <GL/gl.h>
 #include <cmath>
 #include <cstring>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +186,49 @@ TEST(DisplayMode, TheMainWindowStartsFromTheDefaultGLState)
     EXPECT_NEAR(m[14], -2.0f * 20000 / (20000 - 1), 1e-3);            // near 1, far 20000
     EXPECT_EQ(projectionMode, 1);
     EXPECT_FLOAT_EQ(aspectRatio, 320.0f / 240.0f);
+}
+
+bool reportLaunch(const std::string& path, const char* const* arguments)
+{
+    std::string line = "launch " + path;
+    for (const char* const* a = arguments; *a; a++)
+        line += std::string(" [") + *a + "]";
+    fprintf(stderr, "%s.\n", line.c_str());
+    return true;
+}
+
+bool refuseLaunch(const std::string&, const char* const*)
+{
+    _exit(3);
+}
+
+void destroyMainWindowFor(int reason, LaunchFunction launch)
+{
+    exitReason = reason;
+    launchFunction = launch;
+    mainWndProc(WM_DESTROY, 0, 0);
+}
+
+// WM_DESTROY carries out the exit action, then ends the process with 0.
+TEST(MainWindowProcedure, ExitActionsStartTheirProgramsWithTheirArguments)
+{
+    snprintf(supportPageOpener, sizeof(supportPageOpener), "/opt/browser/open");
+    snprintf(supportPageHost, sizeof(supportPageHost), "support.example.org");
+    const struct {
+        int reason;
+        std::string launched; // the line the launch prints
+        LaunchFunction launch;
+    } cases[] = {
+        {0, "", refuseLaunch},
+        {1, "launch " + executablePath() + "\\.", reportLaunch},
+        {2, "launch /opt/browser/open \\[http://support\\.example\\.org/html/support\\.html\\]\\.", reportLaunch},
+        {3, "launch " + executableFolder() + "HostServer \\[1\\]\\.", reportLaunch},
+        {7, "", refuseLaunch},
+    };
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    for (const auto& c : cases)
+        EXPECT_EXIT(destroyMainWindowFor(c.reason, c.launch), ::testing::ExitedWithCode(0), c.launched)
+            << "exit reason " << c.reason;
 }
 
 } // namespace

@@ -160,6 +160,41 @@ TEST_F(TextureTest, AlphaMaskAndRecolourOnTheUploadedBytes)
     EXPECT_EQ(pool->getIdBy("", 0, noColors), -1);
 }
 
+// Loose PTX files: the size comes from the header's block counts, and the
+// companions are decoded from their own files.
+TEST_F(TextureTest, LooseRawImagesWithTheirCompanions)
+{
+    dir.write("raw/see.raw", ptx(drawSolid(64, 64, 10, 20, 30), 64, 64));
+    dir.write("raw/see_alpha.raw", ptx(drawSolid(64, 64, 90, 90, 90), 64, 64));
+    dir.write("raw/paint.raw", ptx(drawSolid(64, 64, 200, 50, 50), 64, 64));
+    dir.write("raw/paint_color.raw", ptx(drawColorMask(64, 64), 64, 64));
+    dir.write("raw/wide.raw", ptx(drawSolid(128, 64, 1, 2, 3), 128, 64));
+    dir.write("raw/notptx.raw", std::string(64, 'x'));
+    auto pool = std::make_unique<Texture>();
+    pool->initBy("raw", 8, TEXTURE_FILE_RAW, 64, 64, 0, 0);
+
+    int see = pool->getIdBy("see", 0, noColors);
+    ASSERT_GE(see, 0);
+    std::vector<unsigned char> texels = boundTexels(64, 64);
+    EXPECT_TRUE(near(&texels[0], 10, 20, 30));
+    EXPECT_NEAR(texels[3], 90, 3) << "the alpha companion's grey";
+
+    const float paint[6] = {120, 0, 0, 240, 0.5f, -0.25f};
+    PackedColor left = {200, 50, 50, 255};
+    left.recolorBy(paint[0], paint[1], paint[2]);
+    int painted = pool->getIdBy("paint", TEXTURE_RECOLOR, paint);
+    ASSERT_GE(painted, 0);
+    pool->activateBy(painted);
+    texels = boundTexels(64, 64);
+    EXPECT_TRUE(near(&texels[(20 * 64 + 5) * 4], left.r, left.g, left.b)) << "the colour companion's first band";
+    EXPECT_TRUE(near(&texels[(20 * 64 + 32) * 4], 200, 50, 50)) << "unmasked texels keep their colour";
+    EXPECT_EQ(texels[(20 * 64 + 32) * 4 + 3], 255) << "no alpha companion: opaque";
+
+    EXPECT_EQ(pool->getIdBy("wide", 0, noColors), -1);
+    EXPECT_EQ(pool->getIdBy("notptx", 0, noColors), -1);
+    EXPECT_EQ(pool->getIdBy("missing", 0, noColors), -1);
+}
+
 TEST_F(TextureTest, PackImagesAreOpaqueWithoutAlphaAndKeepVariantsApart)
 {
     ASSERT_TRUE(writeItemPack("Data\\Image0.dat", {{"WALL", ptx(drawSolid(64, 64, 120, 120, 200, 30), 64, 64)}}));
