@@ -7,6 +7,7 @@
 #include "foundation/text2d/virtual_screen.h"
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
+#include "shell/bounded_text.h"
 #include "shell/data_tables.h"
 #include "shell/display_mode.h"
 #include "shell/interface_mode.h"
@@ -36,7 +37,7 @@ char playerName[32];
 
 static void copyName(const char* name)
 {
-    snprintf(playerName, sizeof(playerName), "%s", name);
+    copyBoundedText(playerName, sizeof(playerName), name);
 }
 
 // `selectedMap` comes from the configuration, the registry or a room entry:

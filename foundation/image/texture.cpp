@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cstring>
+#include <memory>
 #include <new>
 
 static ErrorReporter errorReporter("class Texture");
@@ -317,9 +318,10 @@ bool Texture::loadImageBy(const char* imageName, const char* suffix, unsigned ch
             errorReporter.reportTerminationBy("can't open file %s-bindBy()", path);
         return false;
     }
+    // Closed on every way out, a fatal report that a test returns from too.
+    std::unique_ptr<FILE, int (*)(FILE*)> closing(file, fclose);
     preparePtx();
     decodePoolImage(file, buffer, width, height);
-    fclose(file);
     return true;
 }
 

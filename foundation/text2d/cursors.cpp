@@ -59,7 +59,7 @@ void drawMouseCursor()
     addQuad(mouseX, mouseY, mouseX + CURSOR_SIZE - 1, mouseY + CURSOR_SIZE - 1, u, v, u + 0.25f, v + 0.25f);
     endQuadBatch();
     cursorTime += frameFactor;
-    if (cursorTime >= CURSOR_FRAME_TIME) {
+    if (cursorTime >= (float)CURSOR_FRAME_TIME) {
         cursorTime = 0;
         cursorFrame = cursorFrame + 1 < CURSOR_FRAMES ? cursorFrame + 1 : 0;
     }

@@ -42,7 +42,7 @@ static bool panelFilled(int x1, int x2, float f, int c)
 {
     int step = (x2 - x1) / 10;
     if (step == 0)
-        return c * f >= PHASE_STEPS;
+        return c * f >= (float)PHASE_STEPS;
     return x1 + step * c * f >= x2;
 }
 

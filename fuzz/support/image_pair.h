@@ -36,9 +36,11 @@ inline bool readFuzzImagePair(const uint8_t* data, size_t size, int fieldCount, 
     return true;
 }
 
+// Never destroyed: closing the context at exit would unload the driver
+// before the leak checker can name (and pass over) what it keeps.
 inline void requireFuzzGL()
 {
-    static OffscreenGL gl(64, 64);
-    if (!gl.ready())
+    static OffscreenGL* gl = new OffscreenGL(64, 64);
+    if (!gl->ready())
         abort();
 }

@@ -220,8 +220,9 @@ TEST_F(SceneDrawingTest, BlendedFacesAreSortedFarToNear)
             EXPECT_EQ(buffer->texCoords[(s * 3 + v) * 2], sorted[s]) << s;
             EXPECT_EQ(buffer->texCoords[(s * 3 + v) * 2 + 1], (float)v) << s;
         }
-        if (s > 0)
+        if (s > 0) {
             EXPECT_GE(buffer->faces[s - 1].key, buffer->faces[s].key);
+        }
     }
 }
 

@@ -193,9 +193,10 @@ TEST(Ptx, CodeTablesArePrefixCodesOfTheirSymbols)
                 EXPECT_FALSE(seen[source.symbols[i]]) << "symbol " << (int)source.symbols[i];
                 seen[source.symbols[i]] = true;
             }
-            if (tables == ptxAcTables) // end of block, 16 zeros, and every run with sizes 1..10
+            if (tables == ptxAcTables) { // end of block, 16 zeros, and every run with sizes 1..10
                 for (int s = 0; s < 256; s++)
                     EXPECT_EQ(seen[s], s == 0 || s == 0xF0 || ((s & 15) >= 1 && (s & 15) <= 10)) << s;
+            }
         }
     // The zigzag walks the anti-diagonals of the block, alternating direction.
     for (int k = 1; k < 64; k++) {

@@ -211,6 +211,7 @@ TEST_F(ViewVolumeLogic, VertexArrayExtensionIsMatchedAsAWholeName)
     std::string padded = std::string(" ") + extensions + " ";
     bool listed = padded.find(" GL_EXT_vertex_array ") != std::string::npos;
     EXPECT_EQ(view.hasVertexArrayExt != 0, listed);
-    if (listed)
+    if (listed) {
         EXPECT_NE(view.glVertexPointerEXT, nullptr);
+    }
 }

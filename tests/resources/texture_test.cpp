@@ -90,8 +90,9 @@ TEST_F(TextureTest, LeastRecentlyUsedSlots)
         SCOPED_TRACE("bind T" + std::to_string(s.object));
         EXPECT_EQ(pool->uploadCount - before, s.uploads ? 1 : 0);
         EXPECT_EQ(pool->objects[s.object].slot, s.slot);
-        if (s.evicted >= 0)
+        if (s.evicted >= 0) {
             EXPECT_EQ(pool->objects[s.evicted].slot, -1);
+        }
         std::vector<unsigned char> texels = boundTexels(64, 64);
         const int* c = colors[s.object];
         EXPECT_TRUE(near(&texels[0], c[0], c[1], c[2])) << (int)texels[0] << "," << (int)texels[1] << "," << (int)texels[2];

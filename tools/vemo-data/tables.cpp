@@ -6,6 +6,7 @@
 #include "tools/writers/data_writer.h"
 #include "tools/writers/shell_tables_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -161,8 +162,9 @@ static BuildStep tablesStep(10, "tables", buildTables);
 
 static std::vector<uint8_t> tableSeed(uint8_t table, const std::vector<uint8_t>& bytes)
 {
-    std::vector<uint8_t> seed(1, table);
-    seed.insert(seed.end(), bytes.begin(), bytes.end());
+    std::vector<uint8_t> seed(bytes.size() + 1);
+    seed[0] = table;
+    std::copy(bytes.begin(), bytes.end(), seed.begin() + 1);
     return seed;
 }
 

@@ -66,11 +66,11 @@ static void drawMouseFrame(unsigned char* rgba, int frame)
     static const float arrow[] = {3, 3, 3, 40, 12, 31, 19, 46, 25, 43, 18, 28, 30, 28};
     static const float outline[] = {1, 0, 1, 44, 12, 34, 18, 49, 28, 45, 22, 31, 35, 31};
     int cellX = MOUSE_CELL * (frame % 4), cellY = MOUSE_CELL * (frame / 4);
-    float pulse = 0.5f + 0.5f * cosf(frame * 2 * 3.14159265f / MOUSE_FRAMES);
+    float pulse = 0.5f + 0.5f * cosf(frame * 2 * 3.14159265f / (float)MOUSE_FRAMES);
     unsigned char fill[4] = {(unsigned char)(160 + 95 * pulse), 255, (unsigned char)(160 + 95 * pulse), 255};
     static const unsigned char edge[4] = {0, 90, 40, 255};
     static const unsigned char spark[4] = {255, 255, 120, 230};
-    float angle = frame * 2 * 3.14159265f / MOUSE_FRAMES;
+    float angle = frame * 2 * 3.14159265f / (float)MOUSE_FRAMES;
     float sparkX = 5 + 7 * cosf(angle), sparkY = 5 + 7 * sinf(angle);
     for (int y = 0; y < MOUSE_CELL; y++)
         for (int x = 0; x < MOUSE_CELL; x++) {
