@@ -11,7 +11,7 @@ static std::vector<unsigned char> skeletonBytes(int nodes, int duration = 500)
     SkeletonSource source;
     source.duration = duration;
     for (int i = 0; i < nodes; i++)
-        source.nodes.push_back({"N" + std::to_string(i), i - 1, {(float)i, 0, 0}, {0, 0, 1, 0}, {}, {}});
+        source.nodes.push_back({std::string("N") + std::to_string(i), i - 1, {(float)i, 0, 0}, {0, 0, 1, 0}, {}, {}});
     std::vector<uint8_t> bytes = encodeSke(source);
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
@@ -69,7 +69,7 @@ TEST(SkeletonManager, Failures)
     EXPECT_EQ(fatalTextOf([&] { manager.getSkeletonPtrBy("rig\\..\\big"); }),
               "invalid skeleton name(RIG\\..\\BIG)-getSkeletonPtrBy()");
     EXPECT_EQ(fatalTextOf([&] { manager.getSkeletonPtrBy(std::string(70, 'L').c_str()); }),
-              "skeleton name is too long(" + std::string(70, 'L') + ")-getSkeletonPtrBy()");
+              std::string("skeleton name is too long(") + std::string(70, 'L') + ")-getSkeletonPtrBy()");
 
     manager.initBy("", 4, SKELETON_FILE_ASE, 1000, nullptr, 0);
     EXPECT_EQ(manager.getSkeletonPtrBy("small")->nodeCount, 1);

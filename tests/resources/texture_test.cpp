@@ -60,7 +60,7 @@ TEST_F(TextureTest, LeastRecentlyUsedSlots)
     const int colors[4][3] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {250, 250, 10}};
     std::vector<PackItem> items;
     for (int i = 0; i < 4; i++)
-        items.push_back({"T" + std::to_string(i), ptx(drawSolid(64, 64, colors[i][0], colors[i][1], colors[i][2]), 64, 64)});
+        items.push_back({std::string("T") + std::to_string(i), ptx(drawSolid(64, 64, colors[i][0], colors[i][1], colors[i][2]), 64, 64)});
     ASSERT_TRUE(writeItemPack("Data\\Image0.dat", items));
     auto pool = std::make_unique<Texture>();
     pool->initBy(".", 3, TEXTURE_FILE_PACK, 64, 64, 0, 0);
@@ -87,7 +87,7 @@ TEST_F(TextureTest, LeastRecentlyUsedSlots)
     for (const Step& s : steps) {
         int before = pool->uploadCount;
         pool->activateBy(s.object);
-        SCOPED_TRACE("bind T" + std::to_string(s.object));
+        SCOPED_TRACE(std::string("bind T") + std::to_string(s.object));
         EXPECT_EQ(pool->uploadCount - before, s.uploads ? 1 : 0);
         EXPECT_EQ(pool->objects[s.object].slot, s.slot);
         if (s.evicted >= 0) {
@@ -354,13 +354,16 @@ TEST_F(TextureTest, ObjectListOverflow)
 {
     std::vector<uint8_t> image = ptx(drawSolid(64, 64, 1, 1, 1), 64, 64);
     std::vector<PackItem> items;
-    for (int i = 0; i < 513; i++)
-        items.push_back({"N" + std::to_string(i), image});
+    char name[16];
+    for (int i = 0; i < 513; i++) {
+        snprintf(name, sizeof(name), "N%d", i);
+        items.push_back({name, image});
+    }
     ASSERT_TRUE(writeItemPack("Data\\Image0.dat", items));
     auto pool = std::make_unique<Texture>();
     pool->initBy(".", 1, TEXTURE_FILE_PACK, 64, 64, 0, 0);
     for (int i = 0; i < 512; i++)
-        ASSERT_EQ(pool->getIdBy(("N" + std::to_string(i)).c_str(), 0, noColors), i);
+        ASSERT_EQ(pool->getIdBy(items[i].name.c_str(), 0, noColors), i);
     EXPECT_EQ(pool->uploadCount, 0);
     EXPECT_THROW(pool->getIdBy("N512", 0, noColors), ProgramTerminated);
     EXPECT_EQ(reports.last()->text, "[64x64] object buffer overflow(512) - getIdBy()");

@@ -142,7 +142,7 @@ TEST_F(PilotProfilesTest, ScanSkipsNamesThatCannotBeFileNames)
 TEST_F(PilotProfilesTest, ScanTakesAtMost127Profiles)
 {
     for (int i = 0; i < 130; i++) {
-        std::string name = "P" + std::to_string(1000 + i);
+        std::string name = std::string("P") + std::to_string(1000 + i);
         writeProfile(name + ".vsg", profileBytes(name.c_str(), i % 9));
     }
     scanProfiles();
@@ -165,8 +165,11 @@ TEST(PilotNames, FileNameCharactersAndDotsAreRefused)
 TEST_F(PilotProfilesTest, ListEntriesAreCappedAndTheirValuesChecked)
 {
     std::vector<UserIndexEntry> entries;
-    for (int i = 0; i < 200; i++)
-        entries.push_back(entry(i, ("N" + std::to_string(i)).c_str(), i == 3 ? 12 : 1));
+    char name[16];
+    for (int i = 0; i < 200; i++) {
+        snprintf(name, sizeof(name), "N%d", i);
+        entries.push_back(entry(i, name, i == 3 ? 12 : 1));
+    }
     writeList(entries, 200, 150);
     rereadList();
     EXPECT_EQ(userIndexCount, USER_INDEX_CAPACITY);
