@@ -50,11 +50,12 @@ bool selectedMapIsValid()
 
 void startGame()
 {
-    if (!autoPlayStarting && gameKind >= 1 && gameKind <= 3 && !selectedMapIsValid()) {
+    clearTunnel();
+    // Every start but a replay names its zone and music by `selectedMap`.
+    if (!autoPlayStarting && !selectedMapIsValid()) {
         returnToMainMenu();
         return;
     }
-    clearTunnel();
     aspectRatio = (float)screenWidth / (float)screenHeight;
     glWindowInit("Vemo Console", screenWidth, screenHeight, graphicSettings.colorDepth, 16, 0, mainWindow);
     eraseMusic();

@@ -71,8 +71,12 @@ void dispatchFrame()
         runInterfaceFrame();
         return;
     }
-    if (enteredInterfaceMode != 9999)
+    if (enteredInterfaceMode != 9999) {
         enterInterfaceMode();
+        // A refused start has gone back to the menus: no game frame runs.
+        if (interfaceMode != 9999)
+            return;
+    }
     if (!textEntryActive) {
         pollMouse();
         reacquireKeyboard();
