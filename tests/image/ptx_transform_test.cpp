@@ -1,0 +1,78 @@
+#include "foundation/image/ptx_decoder.h"
+#include "foundation/image/ptx_transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+// The decoder's fast sample stages must give exactly the bytes of the
+// integer forms, on any input the decoder can hand them.
+
+static uint32_t nextRandom(uint32_t& state)
+{
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+static int randomCoefficient(uint32_t& state, int limit)
+{
+    return (int)(nextRandom(state) % (2 * limit + 1)) - limit;
+}
+
+TEST(PtxTransform, FastTransformMatchesTheIntegerForm)
+{
+    struct Case {
+        const char* what;
+        int limit;      // largest magnitude; the decoder clamps to 24576
+        int setPercent; // share of coefficients that are not zero
+        bool dcOnlyColumns;
+    } cases[] = {
+        {"full range, dense", 24576, 100, false},
+        {"full range, sparse", 24576, 10, false},
+        {"typical texture", 600, 25, false},
+        {"small values round near zero", 40, 50, false},
+        {"columns with only their first row", 24576, 100, true},
+    };
+    ptxInit();
+    uint32_t state = 12345;
+    for (const Case& c : cases)
+        for (int round = 0; round < 2000; round++) {
+            int block[64];
+            for (int i = 0; i < 64; i++) {
+                bool set = (int)(nextRandom(state) % 100) < c.setPercent && !(c.dcOnlyColumns && i >= 8);
+                block[i] = set ? randomCoefficient(state, c.limit) : 0;
+            }
+            uint8_t fast[64], scalar[64];
+            ptxTransformBlock(block, fast);
+            ptxTransformBlockScalar(block, scalar);
+            ASSERT_EQ(memcmp(fast, scalar, 64), 0) << c.what << ", round " << round;
+        }
+}
+
+// Every pair of Cb and Cr with changing Y and alpha, through rows of both
+// pixel sizes placed at a stride, as in the raster.
+TEST(PtxTransform, FastColourConversionMatchesTheTables)
+{
+    ptxInit();
+    const int blocks = 65536 / 64;
+    std::vector<uint8_t> y(65536), cb(65536), cr(65536), alpha(65536);
+    uint32_t state = 777;
+    for (int i = 0; i < 65536; i++) {
+        cb[i] = (uint8_t)(i >> 8);
+        cr[i] = (uint8_t)i;
+        y[i] = (uint8_t)nextRandom(state);
+        alpha[i] = (uint8_t)(i * 7);
+    }
+    for (const uint8_t* a : {(const uint8_t*)nullptr, (const uint8_t*)alpha.data()}) {
+        int channels = a ? 4 : 3;
+        size_t rowBytes = 8 * channels + 5; // a raster wider than the block
+        std::vector<uint8_t> fast(8 * rowBytes, 0x5A), scalar(8 * rowBytes, 0x5A);
+        for (int b = 0; b < blocks; b++) {
+            int j = b * 64;
+            ptxConvertBlock(&y[j], &cb[j], &cr[j], a ? a + j : nullptr, fast.data(), rowBytes);
+            ptxConvertBlockScalar(&y[j], &cb[j], &cr[j], a ? a + j : nullptr, scalar.data(), rowBytes);
+            ASSERT_EQ(fast, scalar) << channels << " channels, block " << b;
+        }
+    }
+}
