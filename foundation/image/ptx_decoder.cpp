@@ -227,7 +227,7 @@ static size_t decodeChannel(int channel, int blockCount, size_t bitPosition)
     for (int b = 0; b < blockCount; b++, plane += 64) {
         int last = decodeBlock(block, reader);
         if (last)
-            ptxTransformBlock(block, plane);
+            ptxTransformBlock(block, last, plane);
         else
             memset(plane, ptxSampleByte(block[0]), 64);
         for (int k = 0; k <= last; k++)

@@ -144,9 +144,29 @@ static inline void storeRows(uint8_t* out, Lanes left0, Lanes right0, Lanes left
     _mm_storeu_si128((__m128i*)out, _mm_packus_epi16(row0, row1));
 }
 
+// Two rows of samples from the transposed halves of the row pass.
+static inline void storeBlock(uint8_t samples[64], const Lanes top[8], const Lanes bottom[8])
+{
+    for (int r = 0; r < 4; r += 2) {
+        storeRows(samples + r * 8, top[r], top[r + 4], top[r + 1], top[r + 5]);
+        storeRows(samples + (r + 4) * 8, bottom[r], bottom[r + 4], bottom[r + 1], bottom[r + 5]);
+    }
+}
+
+// The rows of a half of the block, one to a lane, through the row pass and
+// turned back to rows of samples.
+static inline void transformRows(Lanes half[8])
+{
+    transpose4(half[0], half[1], half[2], half[3]);
+    transpose4(half[4], half[5], half[6], half[7]);
+    butterflies(half);
+    transpose4(half[0], half[1], half[2], half[3]);
+    transpose4(half[4], half[5], half[6], half[7]);
+}
+
 // Columns first, four to a vector; then the block is turned so that the rows
 // run one to a lane, and turned back for the bytes.
-void ptxTransformBlock(const int coefficients[64], uint8_t samples[64])
+static void transformFull(const int coefficients[64], uint8_t samples[64])
 {
     Lanes left[8], right[8];
     for (int k = 0; k < 8; k++) {
@@ -157,17 +177,39 @@ void ptxTransformBlock(const int coefficients[64], uint8_t samples[64])
     butterflies(right);
     Lanes top[8] = {left[0], left[1], left[2], left[3], right[0], right[1], right[2], right[3]};
     Lanes bottom[8] = {left[4], left[5], left[6], left[7], right[4], right[5], right[6], right[7]};
+    transformRows(top);
+    transformRows(bottom);
+    storeBlock(samples, top, bottom);
+}
+
+// Coefficients only in the top-left quarter: the right columns stay zero
+// through the column pass, and the butterflies fold their known zeros away
+// (adding a zero changes no value, so the bytes are the same).
+static void transformQuarter(const int coefficients[64], uint8_t samples[64])
+{
+    const Lanes zero = {};
+    Lanes left[8] = {loadLanes(coefficients), loadLanes(coefficients + 8), loadLanes(coefficients + 16),
+                     loadLanes(coefficients + 24), zero, zero, zero, zero};
+    butterflies(left);
+    Lanes top[8] = {left[0], left[1], left[2], left[3], zero, zero, zero, zero};
+    Lanes bottom[8] = {left[4], left[5], left[6], left[7], zero, zero, zero, zero};
+    transpose4(top[0], top[1], top[2], top[3]);
+    transpose4(bottom[0], bottom[1], bottom[2], bottom[3]);
+    butterflies(top);
+    butterflies(bottom);
     for (Lanes* half : {top, bottom}) {
         transpose4(half[0], half[1], half[2], half[3]);
         transpose4(half[4], half[5], half[6], half[7]);
-        butterflies(half);
-        transpose4(half[0], half[1], half[2], half[3]);
-        transpose4(half[4], half[5], half[6], half[7]);
     }
-    for (int r = 0; r < 4; r += 2) {
-        storeRows(samples + r * 8, top[r], top[r + 4], top[r + 1], top[r + 5]);
-        storeRows(samples + (r + 4) * 8, bottom[r], bottom[r + 4], bottom[r + 1], bottom[r + 5]);
-    }
+    storeBlock(samples, top, bottom);
+}
+
+void ptxTransformBlock(const int coefficients[64], int last, uint8_t samples[64])
+{
+    if (last < PTX_QUARTER_COEFFICIENTS)
+        transformQuarter(coefficients, samples);
+    else
+        transformFull(coefficients, samples);
 }
 
 // One colour term of eight pixels: (a × fa + b × fb + bias) >> 16 on 16-bit
@@ -192,8 +234,10 @@ static inline Colours convert8(__m128i y, __m128i cb, __m128i cr)
     const __m128i half = _mm_set1_epi32(32768);
     Colours out;
     out.red = _mm_add_epi16(_mm_add_epi16(y, cr), termOf(cr, zero, _mm_set1_epi32(26345), half));
-    out.blue = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), termOf(cb, zero, _mm_set1_epi32(-14942 & 0xFFFF), half));
-    out.green = _mm_add_epi16(_mm_sub_epi16(y, cr), termOf(cb, cr, _mm_set1_epi32(18734 << 16 | (-22554 & 0xFFFF)), half));
+    const __m128i blueFactor = _mm_set1_epi32(-14942 & 0xFFFF);
+    const __m128i greenFactors = _mm_set1_epi32(18734 << 16 | (-22554 & 0xFFFF)); // Cr high, Cb low
+    out.blue = _mm_add_epi16(_mm_add_epi16(y, _mm_add_epi16(cb, cb)), termOf(cb, zero, blueFactor, half));
+    out.green = _mm_add_epi16(_mm_sub_epi16(y, cr), termOf(cb, cr, greenFactors, half));
     return out;
 }
 
@@ -248,7 +292,7 @@ void ptxConvertBlock(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, con
 
 #else
 
-void ptxTransformBlock(const int coefficients[64], uint8_t samples[64])
+void ptxTransformBlock(const int coefficients[64], int last, uint8_t samples[64])
 {
     ptxTransformBlockScalar(coefficients, samples);
 }

@@ -11,9 +11,14 @@
 // Builds the range-limit and colour tables of the integer forms.
 void ptxInitTransformTables();
 
+// The first zigzag entries, all in the top-left 4 × 4 of the block.
+enum { PTX_QUARTER_COEFFICIENTS = 10 };
+
 // One block of dequantised coefficients (natural order, each within
-// ±32767) to 64 samples, 8 rows of 8.
-void ptxTransformBlock(const int coefficients[64], uint8_t samples[64]);
+// ±32767) to 64 samples, 8 rows of 8. `last` is the zigzag index past which
+// every coefficient is 0: blocks within the top-left quarter take a shorter
+// path.
+void ptxTransformBlock(const int coefficients[64], int last, uint8_t samples[64]);
 void ptxTransformBlockScalar(const int coefficients[64], uint8_t samples[64]);
 
 // The byte of a sample of the transform.

@@ -26,25 +26,32 @@ TEST(PtxTransform, FastTransformMatchesTheIntegerForm)
         const char* what;
         int limit;      // largest magnitude; the decoder clamps to 24576
         int setPercent; // share of coefficients that are not zero
+        int zigzagEnd;  // coefficients from here on in zigzag order are 0
         bool dcOnlyColumns;
     } cases[] = {
-        {"full range, dense", 24576, 100, false},
-        {"full range, sparse", 24576, 10, false},
-        {"typical texture", 600, 25, false},
-        {"small values round near zero", 40, 50, false},
-        {"columns with only their first row", 24576, 100, true},
+        {"full range, dense", 24576, 100, 64, false},
+        {"full range, sparse", 24576, 10, 64, false},
+        {"typical texture", 600, 25, 64, false},
+        {"small values round near zero", 40, 50, 64, false},
+        {"columns with only their first row", 24576, 100, 64, true},
+        {"top-left quarter, full range", 24576, 100, PTX_QUARTER_COEFFICIENTS, false},
+        {"top-left quarter, typical", 600, 40, PTX_QUARTER_COEFFICIENTS, false},
+        {"just past the quarter", 24576, 60, PTX_QUARTER_COEFFICIENTS + 1, false},
     };
     ptxInit();
     uint32_t state = 12345;
     for (const Case& c : cases)
         for (int round = 0; round < 2000; round++) {
-            int block[64];
-            for (int i = 0; i < 64; i++) {
+            int block[64] = {};
+            int last = 0;
+            for (int k = 0; k < c.zigzagEnd; k++) {
+                int i = ptxZigzag[k];
                 bool set = (int)(nextRandom(state) % 100) < c.setPercent && !(c.dcOnlyColumns && i >= 8);
                 block[i] = set ? randomCoefficient(state, c.limit) : 0;
+                last = block[i] ? k : last;
             }
             uint8_t fast[64], scalar[64];
-            ptxTransformBlock(block, fast);
+            ptxTransformBlock(block, last, fast);
             ptxTransformBlockScalar(block, scalar);
             ASSERT_EQ(memcmp(fast, scalar, 64), 0) << c.what << ", round " << round;
         }
