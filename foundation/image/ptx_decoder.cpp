@@ -34,11 +34,13 @@ struct HuffmanDecoder {
 static uint8_t codedData[PTX_MAX_CODED_SIZE + CODED_PADDING];
 static uint8_t planes[4][PTX_MAX_PIXELS];
 static int quantizer[64];
+static int zigzagQuantizer[64]; // the steps in coded order
 static HuffmanDecoder dcDecoders[2], acDecoders[2];
 static size_t codedBits;
 static int dcPredictor;
 static int channelClass;
 static bool initialised;
+static const PtxSampleStages* stages = &ptxIntegerStages;
 
 static void buildDecoder(HuffmanDecoder* decoder, const PtxHuffmanTable& source)
 {
@@ -89,15 +91,24 @@ static void buildFastAc(HuffmanDecoder* decoder)
     }
 }
 
+static void buildQuantizerBy(int quality)
+{
+    ptxBuildQuantizer(quality, quantizer);
+    for (int k = 0; k < 64; k++)
+        zigzagQuantizer[k] = quantizer[ptxZigzag[k]];
+}
+
 void ptxInit()
 {
     ptxInitTransformTables();
+    const PtxSampleStages* vector[2];
+    stages = ptxVectorStagesBy(vector) ? vector[0] : &ptxIntegerStages;
     for (int i = 0; i < 2; i++) {
         buildDecoder(&dcDecoders[i], ptxDcTables[i]);
         buildDecoder(&acDecoders[i], ptxAcTables[i]);
         buildFastAc(&acDecoders[i]);
     }
-    ptxBuildQuantizer(100, quantizer);
+    buildQuantizerBy(100);
     channelClass = PTX_LUMINANCE;
     initialised = true;
 }
@@ -206,7 +217,7 @@ static int decodeBlock(int block[64], BitReader& reader)
             failWith("damaged PTX data\n");
         if (value) { // a run of 16 zeros sets nothing
             int zig = ptxZigzag[k];
-            block[zig] = dequantize(value, quantizer[zig]);
+            block[zig] = dequantize(value, zigzagQuantizer[k]);
             last = k;
         }
     }
@@ -227,7 +238,7 @@ static size_t decodeChannel(int channel, int blockCount, size_t bitPosition)
     for (int b = 0; b < blockCount; b++, plane += 64) {
         int last = decodeBlock(block, reader);
         if (last)
-            ptxTransformBlock(block, last, plane);
+            stages->transform(block, last, plane);
         else
             memset(plane, ptxSampleByte(block[0]), 64);
         for (int k = 0; k <= last; k++)
@@ -245,7 +256,7 @@ static void convertPlanes(unsigned char* destination, int width, int height, int
     for (int b = 0; b < blockCount; b++) {
         unsigned char* corner = destination + (size_t)(b / blocksWide) * 8 * rowBytes + (size_t)(b % blocksWide) * 8 * channels;
         int j = b * 64;
-        ptxConvertBlock(planes[0] + j, planes[1] + j, planes[2] + j, channels == 4 ? planes[3] + j : nullptr, corner,
+        stages->convert(planes[0] + j, planes[1] + j, planes[2] + j, channels == 4 ? planes[3] + j : nullptr, corner,
                         rowBytes);
     }
 }
@@ -279,7 +290,7 @@ static void decodeImage(const unsigned char header[PTX_HEADER_SIZE], size_t got,
     if (!initialised)
         ptxInit();
     int channels = type == PTX_TYPE_RGB ? 3 : 4;
-    ptxBuildQuantizer(quality, quantizer);
+    buildQuantizerBy(quality);
     memset(codedData + got, 0, CODED_PADDING);
     codedBits = got * 8;
     size_t bitPosition = 0;

@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -35,24 +37,21 @@ uint8_t ptxSampleByte(int sample)
     return rangeLimit[(sample >> 5) & 1023];
 }
 
-template <class T> static inline T scaleBy(T x, int c)
-{
-    return (x * c) >> 8;
-}
-
 // The fast integer butterflies of one row or column, in place; on vectors
-// they run one line per lane.
+// they run one line per lane. Each product by a constant is (x × c) >> 8,
+// written out: a helper returning a vector by value would change the ABI
+// between the vector widths.
 template <class T> static inline void butterflies(T d[8])
 {
     T t10 = d[0] + d[4], t11 = d[0] - d[4], t13 = d[2] + d[6];
-    T t12 = scaleBy(d[2] - d[6], 362) - t13;
+    T t12 = (((d[2] - d[6]) * 362) >> 8) - t13;
     T e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
     T z13 = d[5] + d[3], z10 = d[5] - d[3], z11 = d[1] + d[7], z12 = d[1] - d[7];
     T o7 = z11 + z13;
-    T o11 = scaleBy(z11 - z13, 362);
-    T z5 = scaleBy(z10 + z12, 473);
-    T o10 = scaleBy(z12, 277) - z5;
-    T o12 = scaleBy(z10, -669) + z5;
+    T o11 = ((z11 - z13) * 362) >> 8;
+    T z5 = ((z10 + z12) * 473) >> 8;
+    T o10 = ((z12 * 277) >> 8) - z5;
+    T o12 = ((z10 * -669) >> 8) + z5;
     T o6 = o12 - o7;
     T o5 = o11 - o6;
     T o4 = o10 + o5;
@@ -105,6 +104,22 @@ void ptxConvertBlockScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* c
                 out[3] = alpha[j];
         }
     }
+}
+
+static void transformInteger(const int coefficients[64], int last, uint8_t samples[64])
+{
+    ptxTransformBlockScalar(coefficients, samples);
+}
+
+const PtxSampleStages ptxIntegerStages = {"integer", transformInteger, ptxConvertBlockScalar};
+
+// RGB rows are 24 bytes a block: the 32 bytes of a row of RGBA pixels
+// without every fourth.
+static inline void dropAlpha(const uint8_t quads[32], uint8_t* row)
+{
+    for (int i = 0; i < 8; i++)
+        for (int k = 0; k < 3; k++)
+            row[i * 3 + k] = quads[i * 4 + k];
 }
 
 #if defined(__SSE2__)
@@ -204,7 +219,7 @@ static void transformQuarter(const int coefficients[64], uint8_t samples[64])
     storeBlock(samples, top, bottom);
 }
 
-void ptxTransformBlock(const int coefficients[64], int last, uint8_t samples[64])
+static void transformSse2(const int coefficients[64], int last, uint8_t samples[64])
 {
     if (last < PTX_QUARTER_COEFFICIENTS)
         transformQuarter(coefficients, samples);
@@ -257,8 +272,8 @@ static inline Colours convert16(const uint8_t* y, const uint8_t* cb, const uint8
             _mm_packus_epi16(lo.blue, hi.blue)};
 }
 
-void ptxConvertBlock(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* alpha,
-                     uint8_t* corner, size_t rowBytes)
+static void convertSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* alpha,
+                        uint8_t* corner, size_t rowBytes)
 {
     for (int r = 0; r < 8; r += 2) {
         int j = r * 8;
@@ -277,30 +292,175 @@ void ptxConvertBlock(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, con
             _mm_storeu_si128((__m128i*)(row1 + 16), pixels[3]);
             continue;
         }
-        // RGB rows are 24 bytes a block: drop every fourth byte.
         uint8_t quads[64];
         for (int i = 0; i < 4; i++)
             _mm_storeu_si128((__m128i*)(quads + i * 16), pixels[i]);
-        for (int i = 0; i < 8; i++) {
-            for (int k = 0; k < 3; k++) {
-                row0[i * 3 + k] = quads[i * 4 + k];
-                row1[i * 3 + k] = quads[32 + i * 4 + k];
+        dropAlpha(quads, row0);
+        dropAlpha(quads + 32, row1);
+    }
+}
+
+#endif
+
+#if defined(__SSE2__)
+static const PtxSampleStages sse2Stages = {"SSE2", transformSse2, convertSse2};
+#endif
+
+#if defined(__x86_64__)
+
+// The same stages on AVX2 vectors of eight, for processors that have them:
+// a whole row of the block to a vector.
+#define WIDE __attribute__((target("avx2")))
+
+typedef int32_t WideLanes __attribute__((vector_size(32)));
+
+WIDE static inline WideLanes loadWide(const int* p)
+{
+    return (WideLanes)_mm256_loadu_si256((const __m256i*)p);
+}
+
+WIDE static inline void transpose8(WideLanes v[8])
+{
+    __m256i t[8], u[8];
+    for (int i = 0; i < 4; i++) {
+        t[2 * i] = _mm256_unpacklo_epi32((__m256i)v[2 * i], (__m256i)v[2 * i + 1]);
+        t[2 * i + 1] = _mm256_unpackhi_epi32((__m256i)v[2 * i], (__m256i)v[2 * i + 1]);
+    }
+    for (int i = 0; i < 2; i++) {
+        u[4 * i] = _mm256_unpacklo_epi64(t[4 * i], t[4 * i + 2]);
+        u[4 * i + 1] = _mm256_unpackhi_epi64(t[4 * i], t[4 * i + 2]);
+        u[4 * i + 2] = _mm256_unpacklo_epi64(t[4 * i + 1], t[4 * i + 3]);
+        u[4 * i + 3] = _mm256_unpackhi_epi64(t[4 * i + 1], t[4 * i + 3]);
+    }
+    for (int i = 0; i < 4; i++) {
+        v[i] = (WideLanes)_mm256_permute2x128_si256(u[i], u[i + 4], 0x20);
+        v[i + 4] = (WideLanes)_mm256_permute2x128_si256(u[i], u[i + 4], 0x31);
+    }
+}
+
+WIDE static inline __m256i limitedWide(WideLanes x)
+{
+    return (__m256i)(((x << 17) >> 22) + 128);
+}
+
+// In a quarter block the lower rows and right columns are known zeros, which
+// the butterflies fold away.
+template <bool QUARTER> WIDE static inline void transformWideBy(const int coefficients[64], uint8_t samples[64])
+{
+    const WideLanes zero = {};
+    WideLanes d[8];
+    for (int k = 0; k < 8; k++)
+        d[k] = QUARTER && k >= 4 ? zero : loadWide(coefficients + k * 8);
+    butterflies(d);
+    transpose8(d);
+    for (int k = 4; QUARTER && k < 8; k++)
+        d[k] = zero;
+    butterflies(d);
+    transpose8(d);
+    // The packs keep to their 128-bit halves: four rows come out as the
+    // left halves, then the right halves, of each row.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int r = 0; r < 8; r += 4) {
+        __m256i upper = _mm256_packs_epi32(limitedWide(d[r]), limitedWide(d[r + 1]));
+        __m256i lower = _mm256_packs_epi32(limitedWide(d[r + 2]), limitedWide(d[r + 3]));
+        __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(upper, lower), order);
+        _mm256_storeu_si256((__m256i*)(samples + r * 8), bytes);
+    }
+}
+
+WIDE static void transformAvx2(const int coefficients[64], int last, uint8_t samples[64])
+{
+    if (last < PTX_QUARTER_COEFFICIENTS)
+        transformWideBy<true>(coefficients, samples);
+    else
+        transformWideBy<false>(coefficients, samples);
+}
+
+WIDE static inline __m256i termOfWide(__m256i a, __m256i b, __m256i factors, __m256i bias)
+{
+    __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), factors), bias);
+    __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), factors), bias);
+    return _mm256_packs_epi32(_mm256_srai_epi32(lo, 16), _mm256_srai_epi32(hi, 16));
+}
+
+struct WideColours {
+    __m256i red, green, blue;
+};
+
+// Sixteen pixels as 16-bit values, with the factors split as in convert8.
+WIDE static inline WideColours convertWide16(__m256i y, __m256i cb, __m256i cr)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(32768);
+    const __m256i redFactor = _mm256_set1_epi32(26345);
+    const __m256i blueFactor = _mm256_set1_epi32(-14942 & 0xFFFF);
+    const __m256i greenFactors = _mm256_set1_epi32(18734 << 16 | (-22554 & 0xFFFF));
+    WideColours out;
+    out.red = _mm256_add_epi16(_mm256_add_epi16(y, cr), termOfWide(cr, zero, redFactor, half));
+    out.blue = _mm256_add_epi16(_mm256_add_epi16(y, _mm256_add_epi16(cb, cb)), termOfWide(cb, zero, blueFactor, half));
+    out.green = _mm256_add_epi16(_mm256_sub_epi16(y, cr), termOfWide(cb, cr, greenFactors, half));
+    return out;
+}
+
+// Thirty-two pixels (four rows of the block) as bytes. The unpacks and packs
+// keep to their 128-bit halves, so the pixels stay in order.
+WIDE static inline WideColours convertWide32(const uint8_t* y, const uint8_t* cb, const uint8_t* cr)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i centre = _mm256_set1_epi16(128);
+    __m256i y8 = _mm256_loadu_si256((const __m256i*)y);
+    __m256i cb8 = _mm256_loadu_si256((const __m256i*)cb);
+    __m256i cr8 = _mm256_loadu_si256((const __m256i*)cr);
+    WideColours lo = convertWide16(_mm256_unpacklo_epi8(y8, zero),
+                                   _mm256_sub_epi16(_mm256_unpacklo_epi8(cb8, zero), centre),
+                                   _mm256_sub_epi16(_mm256_unpacklo_epi8(cr8, zero), centre));
+    WideColours hi = convertWide16(_mm256_unpackhi_epi8(y8, zero),
+                                   _mm256_sub_epi16(_mm256_unpackhi_epi8(cb8, zero), centre),
+                                   _mm256_sub_epi16(_mm256_unpackhi_epi8(cr8, zero), centre));
+    return {_mm256_packus_epi16(lo.red, hi.red), _mm256_packus_epi16(lo.green, hi.green),
+            _mm256_packus_epi16(lo.blue, hi.blue)};
+}
+
+WIDE static void convertAvx2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* alpha,
+                             uint8_t* corner, size_t rowBytes)
+{
+    for (int r = 0; r < 8; r += 4) {
+        int j = r * 8;
+        WideColours c = convertWide32(y + j, cb + j, cr + j);
+        __m256i a = alpha ? _mm256_loadu_si256((const __m256i*)(alpha + j)) : _mm256_setzero_si256();
+        __m256i rgLo = _mm256_unpacklo_epi8(c.red, c.green), rgHi = _mm256_unpackhi_epi8(c.red, c.green);
+        __m256i baLo = _mm256_unpacklo_epi8(c.blue, a), baHi = _mm256_unpackhi_epi8(c.blue, a);
+        // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31.
+        __m256i p0 = _mm256_unpacklo_epi16(rgLo, baLo), p1 = _mm256_unpackhi_epi16(rgLo, baLo);
+        __m256i p2 = _mm256_unpacklo_epi16(rgHi, baHi), p3 = _mm256_unpackhi_epi16(rgHi, baHi);
+        __m256i rows[4] = {_mm256_permute2x128_si256(p0, p1, 0x20), _mm256_permute2x128_si256(p2, p3, 0x20),
+                           _mm256_permute2x128_si256(p0, p1, 0x31), _mm256_permute2x128_si256(p2, p3, 0x31)};
+        for (int i = 0; i < 4; i++) {
+            uint8_t* out = corner + (r + i) * rowBytes;
+            if (alpha) {
+                _mm256_storeu_si256((__m256i*)out, rows[i]);
+                continue;
             }
+            uint8_t quads[32];
+            _mm256_storeu_si256((__m256i*)quads, rows[i]);
+            dropAlpha(quads, out);
         }
     }
 }
 
-#else
-
-void ptxTransformBlock(const int coefficients[64], int last, uint8_t samples[64])
-{
-    ptxTransformBlockScalar(coefficients, samples);
-}
-
-void ptxConvertBlock(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* alpha,
-                     uint8_t* corner, size_t rowBytes)
-{
-    ptxConvertBlockScalar(y, cb, cr, alpha, corner, rowBytes);
-}
+static const PtxSampleStages avx2Stages = {"AVX2", transformAvx2, convertAvx2};
 
 #endif
+
+int ptxVectorStagesBy(const PtxSampleStages* out[2])
+{
+    int count = 0;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        out[count++] = &avx2Stages;
+#endif
+#if defined(__SSE2__)
+    out[count++] = &sse2Stages;
+#endif
+    return count;
+}

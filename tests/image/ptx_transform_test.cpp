@@ -6,8 +6,15 @@
 #include <cstring>
 #include <vector>
 
-// The decoder's fast sample stages must give exactly the bytes of the
+// The decoder's vector sample stages must give exactly the bytes of the
 // integer forms, on any input the decoder can hand them.
+
+static std::vector<const PtxSampleStages*> vectorStages()
+{
+    const PtxSampleStages* found[2];
+    int count = ptxVectorStagesBy(found);
+    return std::vector<const PtxSampleStages*>(found, found + count);
+}
 
 static uint32_t nextRandom(uint32_t& state)
 {
@@ -20,7 +27,7 @@ static int randomCoefficient(uint32_t& state, int limit)
     return (int)(nextRandom(state) % (2 * limit + 1)) - limit;
 }
 
-TEST(PtxTransform, FastTransformMatchesTheIntegerForm)
+TEST(PtxTransform, VectorTransformMatchesTheIntegerForm)
 {
     struct Case {
         const char* what;
@@ -40,26 +47,27 @@ TEST(PtxTransform, FastTransformMatchesTheIntegerForm)
     };
     ptxInit();
     uint32_t state = 12345;
-    for (const Case& c : cases)
-        for (int round = 0; round < 2000; round++) {
-            int block[64] = {};
-            int last = 0;
-            for (int k = 0; k < c.zigzagEnd; k++) {
-                int i = ptxZigzag[k];
-                bool set = (int)(nextRandom(state) % 100) < c.setPercent && !(c.dcOnlyColumns && i >= 8);
-                block[i] = set ? randomCoefficient(state, c.limit) : 0;
-                last = block[i] ? k : last;
+    for (const PtxSampleStages* stages : vectorStages())
+        for (const Case& c : cases)
+            for (int round = 0; round < 2000; round++) {
+                int block[64] = {};
+                int last = 0;
+                for (int k = 0; k < c.zigzagEnd; k++) {
+                    int i = ptxZigzag[k];
+                    bool set = (int)(nextRandom(state) % 100) < c.setPercent && !(c.dcOnlyColumns && i >= 8);
+                    block[i] = set ? randomCoefficient(state, c.limit) : 0;
+                    last = block[i] ? k : last;
+                }
+                uint8_t fast[64], scalar[64];
+                stages->transform(block, last, fast);
+                ptxTransformBlockScalar(block, scalar);
+                ASSERT_EQ(memcmp(fast, scalar, 64), 0) << stages->name << ", " << c.what << ", round " << round;
             }
-            uint8_t fast[64], scalar[64];
-            ptxTransformBlock(block, last, fast);
-            ptxTransformBlockScalar(block, scalar);
-            ASSERT_EQ(memcmp(fast, scalar, 64), 0) << c.what << ", round " << round;
-        }
 }
 
 // Every pair of Cb and Cr with changing Y and alpha, through rows of both
 // pixel sizes placed at a stride, as in the raster.
-TEST(PtxTransform, FastColourConversionMatchesTheTables)
+TEST(PtxTransform, VectorColourConversionMatchesTheTables)
 {
     ptxInit();
     const int blocks = 65536 / 64;
@@ -71,15 +79,17 @@ TEST(PtxTransform, FastColourConversionMatchesTheTables)
         y[i] = (uint8_t)nextRandom(state);
         alpha[i] = (uint8_t)(i * 7);
     }
-    for (const uint8_t* a : {(const uint8_t*)nullptr, (const uint8_t*)alpha.data()}) {
-        int channels = a ? 4 : 3;
-        size_t rowBytes = 8 * channels + 5; // a raster wider than the block
-        std::vector<uint8_t> fast(8 * rowBytes, 0x5A), scalar(8 * rowBytes, 0x5A);
-        for (int b = 0; b < blocks; b++) {
-            int j = b * 64;
-            ptxConvertBlock(&y[j], &cb[j], &cr[j], a ? a + j : nullptr, fast.data(), rowBytes);
-            ptxConvertBlockScalar(&y[j], &cb[j], &cr[j], a ? a + j : nullptr, scalar.data(), rowBytes);
-            ASSERT_EQ(fast, scalar) << channels << " channels, block " << b;
+    for (const PtxSampleStages* stages : vectorStages()) {
+        for (const uint8_t* a : {(const uint8_t*)nullptr, (const uint8_t*)alpha.data()}) {
+            int channels = a ? 4 : 3;
+            size_t rowBytes = 8 * channels + 5; // a raster wider than the block
+            std::vector<uint8_t> fast(8 * rowBytes, 0x5A), scalar(8 * rowBytes, 0x5A);
+            for (int b = 0; b < blocks; b++) {
+                int j = b * 64;
+                stages->convert(&y[j], &cb[j], &cr[j], a ? a + j : nullptr, fast.data(), rowBytes);
+                ptxConvertBlockScalar(&y[j], &cb[j], &cr[j], a ? a + j : nullptr, scalar.data(), rowBytes);
+                ASSERT_EQ(fast, scalar) << stages->name << ", " << channels << " channels, block " << b;
+            }
         }
     }
 }
