@@ -202,11 +202,17 @@ static void countTrianglesBy(const PrimitiveGroup* group, int32_t* drawn)
 // left to GL.
 static const float NDC_ERROR = 1e-5f;
 
-static FacingPoint facingPointOf(const float clip[4])
+// A vertex taken to the screen by a matrix to clip coordinates (z is not
+// needed).
+static FacingPoint facingPointOf(const Matrix4& toClip, const Vec3& v)
 {
-    if (clip[3] <= 0)
+    const float* m = toClip.m;
+    float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+    if (w <= 0)
         return {0, 0, -1}; // behind the eye: GL decides after clipping
-    float x = clip[0] / clip[3], y = clip[1] / clip[3];
+    float perW = 1 / w;
+    float x = (m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12]) * perW;
+    float y = (m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13]) * perW;
     return {x, y, NDC_ERROR * (1 + fabsf(x) + fabsf(y))};
 }
 
@@ -256,11 +262,8 @@ void ViewVolume::addToBatchBy(const RenderLink* link, const PackedColor* colors,
     if (culled) {
         Matrix4 toClip;
         multiplyMatrixBy(toClip, product, m);
-        for (int i = 0; i < e->vertexCount; i++) {
-            float clip[4];
-            transformPointBy(clip, toClip, vertices[i]);
-            elementPoints[i] = facingPointOf(clip);
-        }
+        for (int i = 0; i < e->vertexCount; i++)
+            elementPoints[i] = facingPointOf(toClip, vertices[i]);
     }
     for (int i = 0; i < e->vertexCount; i++)
         batchSlots[i] = -1;
