@@ -18,13 +18,13 @@ constexpr int LOOKAHEAD_BITS = 9;
 // transform of damaged data from overflowing.
 static const int COEFFICIENT_LIMIT = 24576;
 
-// An AC symbol whose code and extra bits both fit the look-ahead decodes in
-// one step: (value << 16) | (run << 8) | bits used; 0 when they do not fit.
-constexpr int FAST_END_OF_BLOCK = 0x80; // in the run byte
+constexpr int FAST_END_OF_BLOCK = 0x80; // in the run byte of a fast entry
 
 struct HuffmanDecoder {
     uint8_t lookLength[1 << LOOKAHEAD_BITS]; // 0: the code is longer
     uint8_t lookSymbol[1 << LOOKAHEAD_BITS];
+    // An AC symbol whose code and extra bits both fit the look-ahead decodes
+    // in one step: (value << 16) | (run << 8) | bits used; 0 when they do not.
     int32_t fastAc[1 << LOOKAHEAD_BITS];
     int32_t maxCode[17];                     // largest code of each length, −1 for none
     int32_t valueOffset[17];
