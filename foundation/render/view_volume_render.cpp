@@ -208,12 +208,13 @@ static FacingPoint facingPointOf(const Matrix4& toClip, const Vec3& v)
 {
     const float* m = toClip.m;
     float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
-    if (w <= 0)
-        return {0, 0, -1}; // behind the eye: GL decides after clipping
-    float perW = 1 / w;
+    // Without a branch, so that the loop over the vertices runs on vectors;
+    // a vertex behind the eye gets a negative allowance: GL decides after
+    // clipping.
+    float perW = 1 / (w > 0 ? w : 1);
     float x = (m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12]) * perW;
     float y = (m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13]) * perW;
-    return {x, y, NDC_ERROR * (1 + fabsf(x) + fabsf(y))};
+    return {x, y, w > 0 ? NDC_ERROR * (1 + fabsf(x) + fabsf(y)) : -1};
 }
 
 // 1 counter-clockwise on the screen, −1 clockwise, 0 when not sure.
