@@ -1,0 +1,3 @@
+#include "network/peer_session.h"
+
+int sessionEnded;
