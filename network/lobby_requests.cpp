@@ -1,13 +1,11 @@
 #include "network/lobby_client.h"
 
+#include "foundation/platform/peer_socket.h"
 #include "network/lobby_protocol.h"
 #include "network/net_address.h"
 #include "network/trace_log.h"
 
-#include <cerrno>
 #include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
 
 RoomRecord roomRecord, roomReportRecord, roomFarewellRecord;
 int32_t roomListQuery, onlineRoomListQuery;
@@ -35,27 +33,6 @@ void releaseLobbyRequestBodies()
     accountChangeRecord = AccountChangeRecord();
     memset(roomKeepAliveAddress, 0, sizeof(roomKeepAliveAddress));
     memset(onlineKeepAliveAddress, 0, sizeof(onlineKeepAliveAddress));
-}
-
-// Every byte goes out, a partial write is finished; a full send buffer is
-// waited on for a bounded time. A broken connection raises no signal: its
-// close notice follows.
-static bool sendAll(int socket, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t sent = send(socket, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) {
-            data += sent;
-            size -= (size_t)sent;
-            continue;
-        }
-        pollfd wait = {socket, POLLOUT, 0};
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        if (errno != EINTR && poll(&wait, 1, LOBBY_SEND_TIMEOUT_MS) != 1)
-            return false;
-    }
-    return true;
 }
 
 static void putInt32(uint8_t* out, int32_t value)
@@ -150,12 +127,13 @@ void sendLobbyRequestBy(int type, int channel)
     uint8_t head[4];
     putInt32(head, type);
     clearResultsFor(type);
-    bool sent = sendAll(*socket, head, sizeof(head));
+    // A broken connection raises no signal: its close notice follows.
+    bool sent = sendAllBytes(*socket, head, sizeof(head), LOBBY_SEND_TIMEOUT_MS);
     if (sent && kind) {
         int* bodySocket = lobbySocketOf(kind->channel);
         uint8_t body[LOBBY_LARGEST_BODY] = {};
         encodeBody(type, body);
-        sent = *bodySocket >= 0 && sendAll(*bodySocket, body, kind->bodySize);
+        sent = *bodySocket >= 0 && sendAllBytes(*bodySocket, body, kind->bodySize, LOBBY_SEND_TIMEOUT_MS);
         memset(body, 0, sizeof(body));
         if (kind->pending) {
             pendingReplyType = type;
