@@ -123,8 +123,10 @@ static int32_t int32At(const uint8_t* bytes)
 // 0 accepted, 1 refused; any other value leaves the request waiting.
 static void applyRegisterReply(int32_t value, int* result)
 {
-    if (value != 0 && value != 1)
+    if (value != 0 && value != 1) {
+        traceLog("Lobby: answer %d to request %d ignored", value, pendingReplyType);
         return;
+    }
     *result = value == 0 ? LOBBY_ACCEPTED : LOBBY_REFUSED;
     pendingReplyType = 0;
     if (value == 1)
@@ -179,8 +181,10 @@ static void applyAccountReply(int type, const uint8_t* bytes)
     decodeAccountReply(bytes, &reply);
     bool login = type == 14;
     bool answered = login ? reply.result >= 31 && reply.result <= 34 : reply.result == 30 || reply.result == 33;
-    if (!answered)
+    if (!answered) {
+        traceLog("Lobby: answer %d to request %d ignored", reply.result, type);
         return;
+    }
     accountReply = reply;
     (login ? loginResult : accountCheckResult) = reply.result;
     pendingReplyType = 0;

@@ -154,3 +154,20 @@ inline bool waitForPingWorkers(int timeoutMs = 5000)
     }
     return true;
 }
+
+inline void fillRoomForRegister()
+{
+    roomRecord = RoomRecord();
+    roomRecord.flag = ROOM_FLAG_REGISTER;
+    snprintf(roomRecord.name, sizeof(roomRecord.name), "Arena");
+    snprintf(roomRecord.address, sizeof(roomRecord.address), "127.0.0.1");
+    roomRecord.map = 3;
+    roomRecord.maxPlayers = 8;
+    roomRecord.currentPlayers = 1;
+    roomRecord.playType = 2;
+}
+
+inline bool traced(const std::string& text)
+{
+    return readText("Trace.txt").find(text) != std::string::npos;
+}
