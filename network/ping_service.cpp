@@ -17,6 +17,7 @@ std::atomic<int32_t> pingResults[PING_RESULT_COUNT];
 char resolvedHostAddress[RESOLVED_ADDRESS_SIZE];
 int pingTimeoutMs = 2000;
 bool pingProbeOnly;
+bool pingsOff;
 
 // Each start of an index gives it a new generation; a worker stores its
 // result only while its own is current, so a newer ping of the index (or a
@@ -84,7 +85,7 @@ static void pingThreadMain(PingJob job)
 
 void startPingThreadBy(int index)
 {
-    if (index < 0 || index >= PING_RESULT_COUNT || !pingAddresses[index][0])
+    if (pingsOff || index < 0 || index >= PING_RESULT_COUNT || !pingAddresses[index][0])
         return;
     PingJob job = {index, 0, {}};
     memcpy(job.address, pingAddresses[index], PING_ADDRESS_SIZE - 1);

@@ -17,6 +17,8 @@ extern char resolvedHostAddress[RESOLVED_ADDRESS_SIZE];
 
 // The wait for each of the two tries of an echo.
 extern int pingTimeoutMs;
+// Listing starts no pings (the reply fuzzer lists any address).
+extern bool pingsOff;
 // Skips the ICMP echo and probes the host's session port at once.
 extern bool pingProbeOnly;
 
