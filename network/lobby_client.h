@@ -37,6 +37,9 @@ extern int loginResult, accountCheckResult;
 extern AccountReply accountReply;
 extern int roomListState, onlineRoomListState; // 202 complete, 203 ended by the server
 extern int rankingListEnded;
+// Set when a whole reply took effect; the window procedure turns results into
+// the screens' flags only then, and clears it.
+extern int lobbyReplyArrived;
 
 extern RoomRecord roomTable[LOBBY_TABLE_SIZE];
 extern int roomCount;

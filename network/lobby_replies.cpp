@@ -15,6 +15,7 @@ int loginResult, accountCheckResult;
 AccountReply accountReply;
 int roomListState, onlineRoomListState;
 int rankingListEnded;
+int lobbyReplyArrived;
 
 RoomRecord roomTable[LOBBY_TABLE_SIZE];
 int roomCount;
@@ -226,6 +227,7 @@ void addLobbyReplyBytes(int channel, const uint8_t* data, size_t size)
         return;
     int type = pendingReplyType;
     buffer.have = 0;
+    lobbyReplyArrived = 1;
     applyReply(type, buffer.bytes);
 }
 
