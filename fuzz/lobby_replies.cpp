@@ -24,12 +24,12 @@ static void checkTables()
         const RoomRecord& r = roomTable[i];
         checkText(r.name, sizeof(r.name));
         checkText(r.address, sizeof(r.address));
-        if (!roomFieldsValid(r.map, r.maxPlayers, r.currentPlayers, r.playType))
+        if (!roomSettingsValid(r.settings))
             __builtin_trap();
     }
     for (int i = 0; i < onlineRoomCount; i++) {
         checkText(onlineRoomTable[i].creator, sizeof(onlineRoomTable[i].creator));
-        if (onlineRoomTable[i].playType >= LOBBY_PLAY_TYPE_LIMIT)
+        if (onlineRoomTable[i].settings.playType >= LOBBY_PLAY_TYPE_LIMIT)
             __builtin_trap();
     }
     for (int i = 0; i < rankingCount; i++) {

@@ -104,7 +104,7 @@ void disconnectLobbyServer()
         if (!lobbyReportOff) {
             roomFarewellRecord = roomRecord;
             roomFarewellRecord.flag = ROOM_FLAG_FAREWELL;
-            roomFarewellRecord.currentPlayers = 1;
+            roomFarewellRecord.settings.currentPlayers = 1;
             farewell(11, LOBBY_ROOM_CHANNEL);
         }
         closeLobbySocket(&roomServerSocket);
@@ -112,7 +112,7 @@ void disconnectLobbyServer()
     if (onlineServerSocket >= 0) {
         if (!onlineReportOff) {
             onlineFarewellRecord = onlineRoomRecord;
-            onlineFarewellRecord.currentPlayers = 1;
+            onlineFarewellRecord.settings.currentPlayers = 1;
             farewell(22, LOBBY_ONLINE_CHANNEL);
         }
         closeLobbySocket(&onlineServerSocket);

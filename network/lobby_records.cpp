@@ -27,30 +27,31 @@ static void getDesign(ByteReader& in, LobbyDesign* design)
             value = in.f32();
 }
 
-// The room fields after the name and address, shared by both room records.
-template <typename Room> static void putRoomBytes(ByteWriter& out, const Room& record)
+// The settings and the list status, after the name and address (and
+// creator) of both room records.
+static void putRoomTail(ByteWriter& out, const RoomSettings& settings, int32_t listStatus)
 {
-    out.u8(record.map);
-    out.u8(record.maxPlayers);
-    out.u8(record.currentPlayers);
-    out.u8(record.playType);
-    out.u8(record.fragLimit);
-    out.u8(record.timeLimit);
-    out.u8(record.nextZone);
-    out.i32(record.listStatus);
+    out.u8(settings.map);
+    out.u8(settings.maxPlayers);
+    out.u8(settings.currentPlayers);
+    out.u8(settings.playType);
+    out.u8(settings.fragLimit);
+    out.u8(settings.timeLimit);
+    out.u8(settings.nextZone);
+    out.i32(listStatus);
     out.zeros(4);
 }
 
-template <typename Room> static void getRoomBytes(ByteReader& in, Room* record)
+static void getRoomTail(ByteReader& in, RoomSettings* settings, int32_t* listStatus)
 {
-    record->map = in.u8();
-    record->maxPlayers = in.u8();
-    record->currentPlayers = in.u8();
-    record->playType = in.u8();
-    record->fragLimit = in.u8();
-    record->timeLimit = in.u8();
-    record->nextZone = in.u8();
-    record->listStatus = in.i32();
+    settings->map = in.u8();
+    settings->maxPlayers = in.u8();
+    settings->currentPlayers = in.u8();
+    settings->playType = in.u8();
+    settings->fragLimit = in.u8();
+    settings->timeLimit = in.u8();
+    settings->nextZone = in.u8();
+    *listStatus = in.i32();
 }
 
 void encodeRoomRecord(const RoomRecord& record, uint8_t* out)
@@ -59,7 +60,7 @@ void encodeRoomRecord(const RoomRecord& record, uint8_t* out)
     w.u8(record.flag);
     w.text(record.name, LOBBY_ROOM_NAME_SIZE);
     w.text(record.address, LOBBY_ADDRESS_SIZE);
-    putRoomBytes(w, record);
+    putRoomTail(w, record.settings, record.listStatus);
     finish(w, out);
 }
 
@@ -69,7 +70,7 @@ void decodeRoomRecord(const uint8_t* data, RoomRecord* record)
     record->flag = in.u8();
     in.text(record->name, sizeof(record->name), LOBBY_ROOM_NAME_SIZE);
     in.text(record->address, sizeof(record->address), LOBBY_ADDRESS_SIZE);
-    getRoomBytes(in, record);
+    getRoomTail(in, &record->settings, &record->listStatus);
 }
 
 void encodeOnlineRoomRecord(const OnlineRoomRecord& record, uint8_t* out)
@@ -79,7 +80,7 @@ void encodeOnlineRoomRecord(const OnlineRoomRecord& record, uint8_t* out)
     w.text(record.name, LOBBY_ROOM_NAME_SIZE);
     w.text(record.address, LOBBY_ADDRESS_SIZE);
     w.text(record.creator, LOBBY_ACCOUNT_SIZE);
-    putRoomBytes(w, record);
+    putRoomTail(w, record.settings, record.listStatus);
     finish(w, out);
 }
 
@@ -90,7 +91,7 @@ void decodeOnlineRoomRecord(const uint8_t* data, OnlineRoomRecord* record)
     in.text(record->name, sizeof(record->name), LOBBY_ROOM_NAME_SIZE);
     in.text(record->address, sizeof(record->address), LOBBY_ADDRESS_SIZE);
     in.text(record->creator, sizeof(record->creator), LOBBY_ACCOUNT_SIZE);
-    getRoomBytes(in, record);
+    getRoomTail(in, &record->settings, &record->listStatus);
 }
 
 void encodeLoginRecord(const LoginRecord& record, uint8_t* out)
@@ -255,8 +256,8 @@ LobbyDesign newAccountDesign()
     return design;
 }
 
-bool roomFieldsValid(uint8_t map, uint8_t maxPlayers, uint8_t currentPlayers, uint8_t playType)
+bool roomSettingsValid(const RoomSettings& settings)
 {
-    return map < LOBBY_MAP_LIMIT && playType < LOBBY_PLAY_TYPE_LIMIT && maxPlayers <= LOBBY_PLAYER_LIMIT &&
-           currentPlayers <= maxPlayers;
+    return settings.map < LOBBY_MAP_LIMIT && settings.playType < LOBBY_PLAY_TYPE_LIMIT &&
+           settings.maxPlayers <= LOBBY_PLAYER_LIMIT && settings.currentPlayers <= settings.maxPlayers;
 }

@@ -39,17 +39,22 @@ enum { LIST_STATUS_ENTRY = 0, LIST_STATUS_END = 1, LIST_STATUS_SERVER_END = 2 };
 enum { LOBBY_MAP_LIMIT = 100, LOBBY_PLAY_TYPE_LIMIT = 6, LOBBY_PLAYER_LIMIT = 16 };
 enum { RANK_CLASS_MIN = 1, RANK_CLASS_MAX = 19 };
 
-struct RoomRecord {
-    uint8_t flag = 0;
-    char name[LOBBY_ROOM_NAME_SIZE] = {};
-    char address[LOBBY_ADDRESS_SIZE] = {};
+// The hosted game's settings, as both room records carry them.
+struct RoomSettings {
     uint8_t map = 0;
     uint8_t maxPlayers = 0;
     uint8_t currentPlayers = 0;
     uint8_t playType = 0;
     uint8_t fragLimit = 0;
-    uint8_t timeLimit = 0;
-    uint8_t nextZone = 0;
+    uint8_t timeLimit = 0; // minutes
+    uint8_t nextZone = 0;  // the customize setting
+};
+
+struct RoomRecord {
+    uint8_t flag = 0;
+    char name[LOBBY_ROOM_NAME_SIZE] = {};
+    char address[LOBBY_ADDRESS_SIZE] = {};
+    RoomSettings settings;
     int32_t listStatus = 0;
 };
 
@@ -58,13 +63,7 @@ struct OnlineRoomRecord {
     char name[LOBBY_ROOM_NAME_SIZE] = {};
     char address[LOBBY_ADDRESS_SIZE] = {};
     char creator[LOBBY_ACCOUNT_SIZE] = {};
-    uint8_t map = 0;
-    uint8_t maxPlayers = 0;
-    uint8_t currentPlayers = 0;
-    uint8_t playType = 0;
-    uint8_t fragLimit = 0;
-    uint8_t timeLimit = 0;
-    uint8_t nextZone = 0;
+    RoomSettings settings;
     int32_t listStatus = 0;
 };
 
@@ -157,4 +156,4 @@ void decodeRankingQuery(const uint8_t* data, RankingQuery* query);
 LobbyDesign newAccountDesign();
 
 // Whether a listed room's bytes may index the screens' tables.
-bool roomFieldsValid(uint8_t map, uint8_t maxPlayers, uint8_t currentPlayers, uint8_t playType);
+bool roomSettingsValid(const RoomSettings& settings);

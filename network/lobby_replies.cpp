@@ -79,9 +79,9 @@ void addRoomRecordFrom(const RoomRecord& record)
 {
     if (roomCount >= LOBBY_TABLE_SIZE)
         return;
-    if (!roomFieldsValid(record.map, record.maxPlayers, record.currentPlayers, record.playType)) {
-        traceLog("Lobby: room record dropped (map %d, players %d of %d, type %d)", record.map, record.currentPlayers,
-                 record.maxPlayers, record.playType);
+    if (!roomSettingsValid(record.settings)) {
+        traceLog("Lobby: room record dropped (map %d, players %d of %d, type %d)", record.settings.map, record.settings.currentPlayers,
+                 record.settings.maxPlayers, record.settings.playType);
         return;
     }
     RoomRecord& entry = roomTable[roomCount];
@@ -95,9 +95,9 @@ void addOnlineRoomRecordFrom(const OnlineRoomRecord& record)
 {
     if (onlineRoomCount >= LOBBY_TABLE_SIZE)
         return;
-    if (!roomFieldsValid(record.map, record.maxPlayers, record.currentPlayers, record.playType)) {
-        traceLog("Lobby: online room record dropped (map %d, players %d of %d, type %d)", record.map,
-                 record.currentPlayers, record.maxPlayers, record.playType);
+    if (!roomSettingsValid(record.settings)) {
+        traceLog("Lobby: online room record dropped (map %d, players %d of %d, type %d)", record.settings.map,
+                 record.settings.currentPlayers, record.settings.maxPlayers, record.settings.playType);
         return;
     }
     OnlineRoomRecord& entry = onlineRoomTable[onlineRoomCount];

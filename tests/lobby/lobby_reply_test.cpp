@@ -106,7 +106,7 @@ TEST(LobbyReplies, RecordsFailingTheirChecksAreDroppedOrBounded)
     ASSERT_TRUE(pumpUntil([] { return pendingReplyType == 0; }));
     ASSERT_EQ(roomCount, 2);
     EXPECT_STREQ(roomTable[0].name, "named");
-    EXPECT_EQ(roomTable[0].map, 99);
+    EXPECT_EQ(roomTable[0].settings.map, 99);
     EXPECT_EQ(strlen(roomTable[1].name), (size_t)LOBBY_ROOM_NAME_SIZE - 1);
     EXPECT_EQ(pingWorkersRunning(), 0); // neither address is dotted: no ping
     EXPECT_EQ(pingResults[0], 0);

@@ -73,13 +73,13 @@ void fillRoom(RoomRecord* room)
     room->flag = ROOM_FLAG_REGISTER;
     snprintf(room->name, sizeof(room->name), "Arena");
     snprintf(room->address, sizeof(room->address), "127.0.0.1");
-    room->map = 3;
-    room->maxPlayers = 8;
-    room->currentPlayers = 1;
-    room->playType = 2;
-    room->fragLimit = 20;
-    room->timeLimit = 15;
-    room->nextZone = 1;
+    room->settings.map = 3;
+    room->settings.maxPlayers = 8;
+    room->settings.currentPlayers = 1;
+    room->settings.playType = 2;
+    room->settings.fragLimit = 20;
+    room->settings.timeLimit = 15;
+    room->settings.nextZone = 1;
 }
 
 Expected roomBytes(int type, uint8_t flag, uint8_t players)
@@ -97,7 +97,7 @@ TEST(LobbyRequests, RoomChannelSendsEveryBodyByteForByte)
         fillRoom(&roomRecord);
         sendLobbyRequestBy(10, LOBBY_ROOM_CHANNEL);
         roomReportRecord = roomRecord;
-        roomReportRecord.currentPlayers = 5;
+        roomReportRecord.settings.currentPlayers = 5;
         sendLobbyRequestBy(12, LOBBY_ROOM_CHANNEL);
         sendLobbyRequestBy(13, LOBBY_ROOM_CHANNEL);
         snprintf(roomKeepAliveAddress, sizeof(roomKeepAliveAddress), "127.0.0.1");
@@ -164,7 +164,7 @@ TEST(LobbyRequests, OnlineChannelSendsEveryBodyByteForByteAndForgetsPasswords)
         sendLobbyRequestBy(18, LOBBY_ONLINE_CHANNEL);
         sendLobbyRequestBy(19, LOBBY_ONLINE_CHANNEL);
         onlineReportRecord = onlineRoomRecord;
-        onlineReportRecord.currentPlayers = 3;
+        onlineReportRecord.settings.currentPlayers = 3;
         sendLobbyRequestBy(20, LOBBY_ONLINE_CHANNEL);
         rankingQuery = {37, 11};
         sendLobbyRequestBy(21, LOBBY_ONLINE_CHANNEL);

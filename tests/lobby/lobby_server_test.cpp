@@ -35,7 +35,7 @@ TEST(LobbyServerNormal, RoomsAreRegisteredListedAndBidFarewell)
     ASSERT_EQ(roomCount, 1);
     EXPECT_STREQ(roomTable[0].name, "Arena");
     EXPECT_STREQ(roomTable[0].address, "127.0.0.1");
-    EXPECT_EQ(roomTable[0].playType, 2);
+    EXPECT_EQ(roomTable[0].settings.playType, 2);
     EXPECT_STREQ(pingAddresses[0], "127.0.0.1");
     disconnectLobbyServer(); // the farewell removes the room
     ASSERT_TRUE(connectAndSelect(LOBBY_ROOM_CHANNEL));

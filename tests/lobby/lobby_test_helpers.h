@@ -161,10 +161,10 @@ inline void fillRoomForRegister()
     roomRecord.flag = ROOM_FLAG_REGISTER;
     snprintf(roomRecord.name, sizeof(roomRecord.name), "Arena");
     snprintf(roomRecord.address, sizeof(roomRecord.address), "127.0.0.1");
-    roomRecord.map = 3;
-    roomRecord.maxPlayers = 8;
-    roomRecord.currentPlayers = 1;
-    roomRecord.playType = 2;
+    roomRecord.settings.map = 3;
+    roomRecord.settings.maxPlayers = 8;
+    roomRecord.settings.currentPlayers = 1;
+    roomRecord.settings.playType = 2;
 }
 
 inline bool traced(const std::string& text)

@@ -140,7 +140,7 @@ TEST_F(PingFixture, AListedRoomIsPingedOnlyBelowSixtyFourAndWithADottedAddress)
     networkSettings.peerPort = host.port;
     clearRoomList();
     RoomRecord room;
-    room.maxPlayers = 8;
+    room.settings.maxPlayers = 8;
     const char* addresses[] = {"127.0.0.1", "localhost", "127.0.0.1.5", ""};
     for (const char* address : addresses) {
         snprintf(room.address, sizeof(room.address), "%s", address);

@@ -27,10 +27,10 @@ static Bytes roomList()
     room.flag = ROOM_FLAG_REGISTER;
     strcpy(room.name, "Arena");
     strcpy(room.address, "127.0.0.1");
-    room.maxPlayers = 8;
-    room.currentPlayers = 2;
+    room.settings.maxPlayers = 8;
+    room.settings.currentPlayers = 2;
     for (int i = 0; i < 3; i++) {
-        room.map = (uint8_t)(i * 40); // the last is past the map table
+        room.settings.map = (uint8_t)(i * 40); // the last is past the map table
         append<ROOM_RECORD_SIZE>(out, room, encodeRoomRecord);
     }
     room.listStatus = LIST_STATUS_END;
@@ -44,10 +44,10 @@ static Bytes onlineList()
     OnlineRoomRecord room;
     strcpy(room.name, "Hall");
     strcpy(room.creator, "pilot");
-    room.maxPlayers = 4;
-    room.playType = 6; // past the play types
+    room.settings.maxPlayers = 4;
+    room.settings.playType = 6; // past the play types
     append<ONLINE_ROOM_RECORD_SIZE>(out, room, encodeOnlineRoomRecord);
-    room.playType = 1;
+    room.settings.playType = 1;
     append<ONLINE_ROOM_RECORD_SIZE>(out, room, encodeOnlineRoomRecord);
     room.listStatus = LIST_STATUS_SERVER_END;
     append<ONLINE_ROOM_RECORD_SIZE>(out, room, encodeOnlineRoomRecord);

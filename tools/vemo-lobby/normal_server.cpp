@@ -103,7 +103,7 @@ static void registerRoom(ServerState& s, Connection& c, const uint8_t* body)
     decodeRoomRecord(body, &room);
     ListedRoom* listed = findRoom(s, room.address);
     bool valid = room.name[0] && room.address[0] &&
-                 roomFieldsValid(room.map, room.maxPlayers, room.currentPlayers, room.playType);
+                 roomSettingsValid(room.settings);
     if (!valid || (!listed && s.rooms.size() >= MAX_ROOMS)) {
         replyInt(c, 1);
         return;
@@ -123,7 +123,7 @@ static void registerOnlineRoom(ServerState& s, Connection& c, const uint8_t* bod
     decodeOnlineRoomRecord(body, &room);
     OnlineRoomRecord* listed = findOnlineRoom(s, room.address);
     bool valid = room.name[0] && room.address[0] && c.account[0] &&
-                 roomFieldsValid(room.map, room.maxPlayers, room.currentPlayers, room.playType);
+                 roomSettingsValid(room.settings);
     if (!valid || (!listed && s.onlineRooms.size() >= MAX_ROOMS)) {
         replyInt(c, 1);
         return;
@@ -313,7 +313,7 @@ static void handleRequest(ServerState& s, Connection& c, int type, const uint8_t
     case 12:
         decodeRoomRecord(body, &room);
         if (ListedRoom* listed = findRoom(s, room.address))
-            listed->room.currentPlayers = room.currentPlayers;
+            listed->room.settings.currentPlayers = room.settings.currentPlayers;
         break;
     case 13: listRooms(s, c); break;
     case 14: logIn(s, c, body); break;
@@ -324,7 +324,7 @@ static void handleRequest(ServerState& s, Connection& c, int type, const uint8_t
     case 20:
         decodeOnlineRoomRecord(body, &online);
         if (OnlineRoomRecord* listed = findOnlineRoom(s, online.address))
-            listed->currentPlayers = online.currentPlayers;
+            listed->settings.currentPlayers = online.settings.currentPlayers;
         break;
     case 21: listRanking(s, c, body); break;
     case 22:

@@ -82,10 +82,10 @@ static void addRoom(ScriptRun& run, std::istringstream& args)
     snprintf(room.address, sizeof(room.address), "%s", address.c_str());
     room.flag = ROOM_FLAG_REGISTER;
     room.listStatus = status;
-    room.map = (uint8_t)map;
-    room.maxPlayers = (uint8_t)maxPlayers;
-    room.currentPlayers = (uint8_t)players;
-    room.playType = (uint8_t)type;
+    room.settings.map = (uint8_t)map;
+    room.settings.maxPlayers = (uint8_t)maxPlayers;
+    room.settings.currentPlayers = (uint8_t)players;
+    room.settings.playType = (uint8_t)type;
     uint8_t bytes[ROOM_RECORD_SIZE];
     encodeRoomRecord(room, bytes);
     run.batch.insert(run.batch.end(), bytes, bytes + sizeof(bytes));
@@ -100,8 +100,8 @@ static void addOnlineRoom(ScriptRun& run, std::istringstream& args)
     snprintf(room.name, sizeof(room.name), "%s", name.c_str());
     snprintf(room.address, sizeof(room.address), "%s", address.c_str());
     room.flag = ROOM_FLAG_REGISTER;
-    room.maxPlayers = 8;
-    room.currentPlayers = 1;
+    room.settings.maxPlayers = 8;
+    room.settings.currentPlayers = 1;
     room.listStatus = status;
     uint8_t bytes[ONLINE_ROOM_RECORD_SIZE];
     encodeOnlineRoomRecord(room, bytes);
