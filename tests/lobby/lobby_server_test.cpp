@@ -1,3 +1,4 @@
+#include "foundation/platform/peer_socket.h"
 #include "tests/lobby/lobby_test_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -141,6 +142,67 @@ TEST(LobbyServerNormal, RankingsComeTenToAPage)
         EXPECT_STREQ(rankingTable[0].name, p.wantFirst);
     }
     EXPECT_EQ(rankingTable[1].values[3], 0); // pilot0's score, last
+}
+
+TEST(LobbyServerNormal, AnAccountLoggedInOnOneConnectionRefusesASecond)
+{
+    NormalLobby lobby;
+    ASSERT_TRUE(connectAndSelect(LOBBY_ONLINE_CHANNEL));
+    ASSERT_EQ(accountRequest(15, "pilot", "secret"), 33);
+    ASSERT_EQ(accountRequest(14, "pilot", "secret"), 33);
+    sockaddr_in to;
+    ASSERT_TRUE(parsePeerAddress("127.0.0.1", lobby.server.port, &to));
+    int other = connectSocket(to, 2000);
+    ASSERT_GE(other, 0);
+    LoginRecord login;
+    snprintf(login.account, sizeof(login.account), "pilot");
+    snprintf(login.password, sizeof(login.password), "secret");
+    uint8_t request[4 + LOGIN_RECORD_SIZE] = {14};
+    encodeLoginRecord(login, request + 4);
+    ASSERT_TRUE(sendAllBytes(other, request, sizeof(request), 2000));
+    uint8_t answer[ACCOUNT_REPLY_SIZE];
+    size_t have = 0;
+    pollfd wait = {other, POLLIN, 0};
+    while (have < sizeof(answer) && poll(&wait, 1, 5000) == 1) {
+        ssize_t got = recv(other, answer + have, sizeof(answer) - have, 0);
+        if (got <= 0)
+            break;
+        have += (size_t)got;
+    }
+    closeSocket(&other);
+    ASSERT_EQ(have, sizeof(answer));
+    AccountReply reply;
+    decodeAccountReply(answer, &reply);
+    EXPECT_EQ(reply.result, 34);
+}
+
+bool listOnlineRooms()
+{
+    sendLobbyRequestBy(19, LOBBY_ONLINE_CHANNEL);
+    return pumpUntil([] { return onlineRoomListState != 0; });
+}
+
+TEST(LobbyServerNormal, OnlineRoomsAreRegisteredCountedAndBidFarewell)
+{
+    NormalLobby lobby;
+    ASSERT_TRUE(connectAndSelect(LOBBY_ONLINE_CHANNEL));
+    ASSERT_EQ(accountRequest(15, "host", "pw"), 33);
+    ASSERT_EQ(accountRequest(14, "host", "pw"), 33);
+    onlineRoomRecord = {16, "Hall", "127.0.0.1", "host", 4, 6, 1, 1, 10, 5, 0, 0};
+    sendLobbyRequestBy(18, LOBBY_ONLINE_CHANNEL);
+    ASSERT_TRUE(pumpUntil([] { return onlineReplyResult != 0; }));
+    EXPECT_EQ(onlineReplyResult, LOBBY_ACCEPTED);
+    onlineReportRecord = onlineRoomRecord;
+    onlineReportRecord.settings.currentPlayers = 3;
+    sendLobbyRequestBy(20, LOBBY_ONLINE_CHANNEL);
+    ASSERT_TRUE(listOnlineRooms());
+    ASSERT_EQ(onlineRoomCount, 1);
+    EXPECT_STREQ(onlineRoomTable[0].creator, "host");
+    EXPECT_EQ(onlineRoomTable[0].settings.currentPlayers, 3);
+    disconnectLobbyServer(); // the farewell removes the room
+    ASSERT_TRUE(connectAndSelect(LOBBY_ONLINE_CHANNEL));
+    ASSERT_TRUE(listOnlineRooms());
+    EXPECT_EQ(onlineRoomCount, 0);
 }
 
 } // namespace
