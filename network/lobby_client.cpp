@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <sys/socket.h>
+#include <chrono>
 #include <thread>
 
 int roomServerSocket = -1, onlineServerSocket = -1;
@@ -36,22 +37,14 @@ static void closeLobbySocket(int* socket)
     closeSocket(socket);
 }
 
-void initLobbyClientBy(int channel)
-{
-    clearPingTables();
-    clearRoomList();
-    clearOnlineRoomList();
-    clearRankingList();
-    clearLobbyReplyBuffers();
-    releaseLobbyRequestBodies();
-    closeLobbySocket(&roomServerSocket);
-    closeLobbySocket(&onlineServerSocket);
-    pendingReplyType = 0;
-}
+// The address the next connect goes to; unknown when the name did not
+// resolve.
+static sockaddr_in serverAddress;
+static bool serverAddressKnown;
 
 // The room server by its host name, the online server by its address; both
 // on the lobby port.
-static bool lobbyServerAddress(int channel, sockaddr_in* to)
+static bool findServerAddress(int channel, sockaddr_in* to)
 {
     char dotted[RESOLVED_ADDRESS_SIZE];
     if (channel == LOBBY_ROOM_CHANNEL) {
@@ -63,18 +56,31 @@ static bool lobbyServerAddress(int channel, sockaddr_in* to)
     return dotted[0] && parsePeerAddress(dotted, networkSettings.lobbyPort, to);
 }
 
+void initLobbyClientBy(int channel)
+{
+    clearPingTables();
+    serverAddressKnown = findServerAddress(channel, &serverAddress);
+    clearRoomList();
+    clearOnlineRoomList();
+    clearRankingList();
+    clearLobbyReplyBuffers();
+    releaseLobbyRequestBodies();
+    closeLobbySocket(&roomServerSocket);
+    closeLobbySocket(&onlineServerSocket);
+    pendingReplyType = 0;
+}
+
 int connectLobbyServerBy(int channel)
 {
     int* socket = lobbySocketOf(channel);
     if (!socket)
         return 0;
     initLobbyClientBy(channel);
-    sockaddr_in to;
-    if (!lobbyServerAddress(channel, &to)) {
+    if (!serverAddressKnown) {
         traceLog("Lobby: no address for channel %d", channel);
         return 0;
     }
-    *socket = connectSocket(to, LOBBY_CONNECT_TIMEOUT_MS);
+    *socket = connectSocket(serverAddress, LOBBY_CONNECT_TIMEOUT_MS);
     if (*socket < 0) {
         disconnectLobbyServer();
         return 0;
