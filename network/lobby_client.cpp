@@ -86,6 +86,7 @@ int connectLobbyServerBy(int channel)
         return 0;
     }
     lobbyState = channel == LOBBY_ROOM_CHANNEL ? LOBBY_ROOM_CONNECTED : LOBBY_ONLINE_CONNECTED;
+    reportPlayerCount = reportLobbyPlayerCount;
     return 1;
 }
 
@@ -102,6 +103,20 @@ static void farewell(int type, int channel)
     sendLobbyRequestBy(type, channel);
     if (lobbyFarewellPauseMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(lobbyFarewellPauseMs));
+}
+
+void reportLobbyPlayerCount(int count)
+{
+    if (roomServerSocket >= 0 && !lobbyReportOff) {
+        roomReportRecord = roomRecord;
+        roomReportRecord.settings.currentPlayers = (uint8_t)count;
+        sendLobbyRequestBy(12, LOBBY_ROOM_CHANNEL);
+    }
+    if (onlineServerSocket >= 0 && !onlineReportOff) {
+        onlineReportRecord = onlineRoomRecord;
+        onlineReportRecord.settings.currentPlayers = (uint8_t)count;
+        sendLobbyRequestBy(20, LOBBY_ONLINE_CHANNEL);
+    }
 }
 
 void disconnectLobbyServer()

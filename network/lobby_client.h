@@ -60,6 +60,9 @@ int selectLobbySocketBy(int channel);
 void sendLobbyRequestBy(int type, int channel);
 void receiveLobbyReply();
 void disconnectLobbyServer();
+// The hosted game's player count to each connected server (requests 12 and
+// 20), unless its reports are off; the peer session's host calls it.
+void reportLobbyPlayerCount(int count);
 void abortLobbyConnection();
 
 void clearRoomList();

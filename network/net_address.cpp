@@ -1,34 +1,47 @@
 #include "network/net_address.h"
 
 #include "network/lobby_client.h"
-#include "network/ping_service.h"
 
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 char localAddress[16];
 
-// While a lobby socket is connected its local address is the one the server
-// reaches us at; otherwise the host name's first IPv4 address.
 void getLocalAddress()
 {
     localAddress[0] = 0;
+    // While a lobby socket is connected, its own end is the address the
+    // server reaches us at.
     if (getLobbySocketLocalAddress(localAddress))
         return;
-    char name[201] = {};
-    if (gethostname(name, 200) == 0)
-        firstInetAddressOf(name, localAddress, sizeof(localAddress));
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) == 0) {
+        for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+            if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+                continue;
+            if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
+                continue;
+            const sockaddr_in* address = (const sockaddr_in*)entry->ifa_addr;
+            formatDottedAddress(ntohl(address->sin_addr.s_addr), localAddress);
+            break;
+        }
+        freeifaddrs(list);
+    }
+    if (!localAddress[0])
+        formatDottedAddress(INADDR_LOOPBACK, localAddress);
 }
 
 uint32_t parseDottedAddress()
 {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (sscanf(localAddress, "%u.%u.%u.%u", &a, &b, &c, &d) != 4)
+    in_addr address;
+    if (inet_pton(AF_INET, localAddress, &address) != 1)
         return 0;
-    return (a & 255) << 24 | (b & 255) << 16 | (c & 255) << 8 | (d & 255);
+    return ntohl(address.s_addr);
 }
 
 void formatDottedAddress(uint32_t value, char* out)
@@ -44,11 +57,30 @@ uint32_t toInetAddress(const char* text)
     return address.s_addr;
 }
 
+static bool matchesAt(const char* text, const char* pattern, int caseSensitive)
+{
+    for (; *pattern; text++, pattern++) {
+        if (!*text)
+            return false;
+        unsigned char a = (unsigned char)*text, b = (unsigned char)*pattern;
+        if (!caseSensitive) {
+            a = (unsigned char)tolower(a);
+            b = (unsigned char)tolower(b);
+        }
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
 const char* findSubstring(const char* text, const char* pattern, int caseSensitive)
 {
-    size_t length = strlen(pattern);
-    for (const char* at = text; *at; at++)
-        if (caseSensitive ? strncmp(at, pattern, length) == 0 : strncasecmp(at, pattern, length) == 0)
+    if (!text || !pattern)
+        return nullptr;
+    for (const char* at = text;; at++) {
+        if (matchesAt(at, pattern, caseSensitive))
             return at;
-    return length == 0 ? text : nullptr;
+        if (!*at)
+            return nullptr;
+    }
 }

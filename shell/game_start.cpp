@@ -7,6 +7,7 @@
 #include "foundation/text2d/virtual_screen.h"
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
+#include "network/peer_session.h"
 #include "shell/bounded_text.h"
 #include "shell/data_tables.h"
 #include "shell/display_mode.h"
@@ -83,9 +84,15 @@ void startGame()
     playMusic(music);
 }
 
+// Back in the menus no slot is held: the next session starts from none.
 static void clearSlotsForMenus()
 {
+    for (PlayerSlot& slot : peerSlots) {
+        slot.active = 0;
+        slot.playerId = 0;
+    }
 }
+
 
 static void closeTextBoxForInput()
 {
@@ -144,6 +151,8 @@ void returnToLobby()
 
 void endGame()
 {
+    if (gameKind == 1 || gameKind == 2)
+        pnSendSessionClosed();
     if (gameKind == 3)
         saveProfile();
     returnToMainMenu();

@@ -1,3 +1,4 @@
+#include "network/peer_session.h"
 #include "tests/lobby/lobby_test_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -96,9 +97,10 @@ TEST(LobbyRequests, RoomChannelSendsEveryBodyByteForByte)
     std::string got = recordRequests(LOBBY_ROOM_CHANNEL, [] {
         fillRoom(&roomRecord);
         sendLobbyRequestBy(10, LOBBY_ROOM_CHANNEL);
-        roomReportRecord = roomRecord;
-        roomReportRecord.settings.currentPlayers = 5;
-        sendLobbyRequestBy(12, LOBBY_ROOM_CHANNEL);
+        reportPlayerCount(5); // the session's host reports its players
+        lobbyReportOff = 1;
+        reportPlayerCount(6);
+        lobbyReportOff = 0;
         sendLobbyRequestBy(13, LOBBY_ROOM_CHANNEL);
         snprintf(roomKeepAliveAddress, sizeof(roomKeepAliveAddress), "127.0.0.1");
         sendLobbyRequestBy(23, LOBBY_ROOM_CHANNEL);
@@ -163,9 +165,7 @@ TEST(LobbyRequests, OnlineChannelSendsEveryBodyByteForByteAndForgetsPasswords)
         onlineRoomRecord = {16, "Hall", "127.0.0.1", "pilot", 4, 6, 1, 1, 10, 5, 0, 0};
         sendLobbyRequestBy(18, LOBBY_ONLINE_CHANNEL);
         sendLobbyRequestBy(19, LOBBY_ONLINE_CHANNEL);
-        onlineReportRecord = onlineRoomRecord;
-        onlineReportRecord.settings.currentPlayers = 3;
-        sendLobbyRequestBy(20, LOBBY_ONLINE_CHANNEL);
+        reportPlayerCount(3);
         rankingQuery = {37, 11};
         sendLobbyRequestBy(21, LOBBY_ONLINE_CHANNEL);
         onlineFarewellRecord = onlineRoomRecord;

@@ -69,3 +69,25 @@ void WorldHarness::loadZone(const char* mapName, int playKind)
     }
     progress(-2, ".end loading process");
 }
+
+Vec3 viewDirectionOf(float pitch, float heading)
+{
+    Vec3 direction = {0, 0, -1};
+    direction.rotateBy(1, (int)pitch);
+    direction.rotateBy(2, (int)heading);
+    return direction;
+}
+
+Vec3 WorldHarness::startEye() const
+{
+    return stage->singlePlayStartPosition + Vec3{0, 1000, 0};
+}
+
+void WorldHarness::renderFrame(const Vec3& eye, const Vec3& direction)
+{
+    stage->setCameraBy(eye, direction, unitVectorY, getFieldOfView(), gl.width, gl.height, getNearPlane(),
+                       getFarPlane(), 0);
+    stage->setDepthLevelBy(stage->renderingDistance);
+    stage->renderWorldBy(&viewVolume, gl.width, gl.height);
+    glFinish();
+}
