@@ -1,5 +1,7 @@
 #include "network/net_address.h"
 
+#include "network/lobby_client.h"
+
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstdio>
@@ -13,6 +15,10 @@ char localAddress[16];
 void getLocalAddress()
 {
     localAddress[0] = 0;
+    // While a lobby socket is connected, its own end is the address the
+    // server reaches us at.
+    if (getLobbySocketLocalAddress(localAddress))
+        return;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) == 0) {
         for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {

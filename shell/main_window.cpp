@@ -252,6 +252,9 @@ static intptr_t onLobbyNotice(uint32_t message, intptr_t lParam)
         return 0;
     }
     receiveLobbyReply();
+    if (!lobbyReplyArrived)
+        return 1; // a part of a reply, or bytes nobody awaited
+    lobbyReplyArrived = 0;
     if (message == WM_LOBBY_ROOM) {
         serverReplyResult = replyResultOf(roomReplyResult);
         noteListEnd(roomListState, &roomListArrived);

@@ -36,14 +36,18 @@ TEST(MainWindowProcedure, LobbyNoticesRewriteTheReplyResultOnly)
         uint32_t message;
         int reply, listState;
         int wantResult, wantArrived, wantEnd;
+        int whole = 1; // a whole reply arrived with the notice
     } cases[] = {
         {WM_LOBBY_ROOM, 102, 0, 1, 0, 7},
         {WM_LOBBY_ROOM, 103, 202, 3, 1, 1},
         {WM_LOBBY_ROOM, 55, 203, 0, 1, 3},
         {WM_LOBBY_ONLINE, 102, 203, 1, 1, 3},
+        {WM_LOBBY_ROOM, 102, 202, 9, 0, 7, 0}, // a part of a reply changes nothing
     };
     for (const Case& c : cases) {
         roomListArrived = onlineRoomListArrived = 0;
+        serverReplyResult = 9;
+        lobbyReplyArrived = c.whole;
         listEndKind = 7;
         roomReplyResult = onlineReplyResult = c.reply;
         roomListState = onlineRoomListState = c.listState;
