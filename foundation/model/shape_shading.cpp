@@ -144,7 +144,9 @@ static void applyPositional(PackedColor* buffer, const ShapeElement* e, int set,
             continue;
         }
         if (d2 > inner) {
-            int k = (int)(inner * 256.0f / d2);
+            // The ratio is below 1 here; scaling it last keeps a huge range
+            // from overflowing to infinity before the conversion.
+            int k = (int)(inner / d2 * 256.0f);
             if (k > 256)
                 k = 256;
             u.normalize();

@@ -123,6 +123,20 @@ TEST(ShapeShading, DamagedNormalsAreHeldToTheUnitWeight)
     }
 }
 
+// A positional light's range comes from a zone file: one so wide that its
+// square nears the float limit still weighs its vertices by distance.
+TEST(ShapeShading, AHugePositionalRangeStaysInRange)
+{
+    Shape shape;
+    loadTestElement(shape);
+    Light light;
+    light.addFactorBy(factor(LIGHT_POSITIONAL, warm, {3e18f, 0, 0}, {}, 1e19f));
+    PackedColor buffer[3] = {};
+    getShapeRenderingInfoShadingColorBufferBy(buffer, SHADING_SET, &shape.elements[0], &light, nullptr);
+    for (const PackedColor& c : buffer)
+        EXPECT_LE(c.r, warm.r);
+}
+
 TEST(ShapeShading, StoredColoursAndFilling)
 {
     Shape stored;
