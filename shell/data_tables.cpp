@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-CharacterProfile characterProfiles[CHARACTER_PROFILE_COUNT];
 char mapNames[MAP_CAPACITY][MAP_NAME_SIZE];
 char mapDescriptions[MAP_CAPACITY][MAP_DESCRIPTION_SIZE];
 int32_t mapCount;
