@@ -1,5 +1,7 @@
 #include "tests/world/world_fixture.h"
 
+#include "tools/writers/sample_components.h"
+
 #include <cstring>
 
 // Type 0 of the first sample parts: a machine gun in hand slot 0, a homing
@@ -239,4 +241,33 @@ TEST_F(ActorLifecycleTest, TheCameraMarksActorsInSight)
     s.selectItemBy(0, 0);
     s.setCameraBy({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 60, 640, 480, 10, 100000, 0.5f);
     EXPECT_EQ(ahead.lockOnTime, 0) << "the machine gun cannot lock on";
+}
+
+TEST_F(WorldTest, SampleMachinesSpawnIntoTheLoadedZone)
+{
+    for (int design = 0; design < SAMPLE_DESIGN_COUNT; design++) {
+        SCOPED_TRACE(sampleDesigns[design].name);
+        world->loadZone("Arena");
+        world->spawnMachinesBy(design);
+        const Stage& s = *world->stage;
+        ASSERT_EQ(s.actorCount, s.actorSpawnInfoCount);
+        EXPECT_EQ(s.playerActor, 0);
+        EXPECT_STREQ(s.actors[0].name, sampleDesigns[design].name);
+        EXPECT_EQ(s.actors[0].itemVariant, 1) << "spawned before it became the view actor";
+        for (int slot = 0; slot < s.actorCount; slot++) {
+            const Actor& actor = s.actors[slot];
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(actor.lifeState, ACTOR_ACTIVE);
+            EXPECT_EQ(actor.aiMode, slot ? AI_COMPUTER : AI_CONTROLS);
+            for (const Unit* unit : {&actor.headUnit, &actor.chestUnit, &actor.armUnit, &actor.legUnit,
+                                     &actor.boosterUnit, &actor.handUnit}) {
+                ASSERT_GT(unit->partCount, 0);
+                EXPECT_NE(unit->parts[0].shape, nullptr);
+                ASSERT_GT(unit->poseCount, 0);
+                EXPECT_NE(unit->poses[0], nullptr);
+            }
+        }
+        EXPECT_STREQ(s.actors[1].name, "Raider");
+        EXPECT_GT(s.actors[1].stats.maxSpeed, 0);
+    }
 }
