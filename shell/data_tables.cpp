@@ -1,9 +1,9 @@
 #include "shell/data_tables.h"
 
+#include "foundation/platform/bounded_text.h"
 #include "foundation/platform/byte_io.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/message_box.h"
-#include "shell/bounded_text.h"
 #include "shell/message_table.h"
 
 #include <cstdio>

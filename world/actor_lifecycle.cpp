@@ -3,6 +3,7 @@
 #include "world/stage.h"
 
 #include "foundation/math/truncation.h"
+#include "foundation/platform/bounded_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -153,9 +154,7 @@ void Stage::initActorBy(int slot, int id, int controller, const ActorPlacement& 
     actor.stats = computeActorStatsBy(partsOf(*this, type), pilotStatsOf(type.character), rocketArena);
     setComputerDefaults(actor);
 
-    size_t nameLength = strnlen(type.name, sizeof(actor.name) - 1);
-    memcpy(actor.name, type.name, nameLength);
-    actor.name[nameLength] = 0;
+    copyBoundedText(actor.name, sizeof(actor.name), type.name);
     actor.present = 1;
     actor.id = id >= 0 ? id : actorIdCounter++;
     actor.inUse = 1;

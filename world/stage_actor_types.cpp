@@ -5,6 +5,7 @@
 
 #include "foundation/math/angle.h"
 #include "foundation/math/truncation.h"
+#include "foundation/platform/bounded_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -51,7 +52,7 @@ static bool isTypeIndex(int type)
 
 static void copyName(char* out, const char* name)
 {
-    snprintf(out, COMPONENT_NAME_SIZE, "%s", name ? name : "");
+    copyBoundedText(out, COMPONENT_NAME_SIZE, name ? name : "");
 }
 
 static void raiseTypeCount(Stage& stage, int type)

@@ -147,8 +147,9 @@ TEST_F(SampleMachinesTest, EveryItemModelAndItemKindShapeFitsTheActorManagers)
     int32_t kindCount = 0;
     readItemInfoFrom("Data/Item.dat", kinds, &kindCount);
     for (int i = 0; i < kindCount; i++)
-        if (kinds[i].name[0])
+        if (kinds[i].name[0]) {
             EXPECT_NE(actorShapes.getShapePtrBy(kinds[i].shapeName), nullptr) << kinds[i].name;
+        }
 }
 
 // What the other rules of the game ask of the sample set.
