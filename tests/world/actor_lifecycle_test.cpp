@@ -60,6 +60,14 @@ TEST_F(ActorLifecycleTest, AllocationAndRemovalKeepTheActorCount)
     }
     EXPECT_EQ(s.actors[2].lifeState, ACTOR_FREE);
     EXPECT_EQ(s.actorIdCounter, 5) << "one serial per allocation";
+    alloc(4);
+    s.actors[4].kills = 2;
+    s.removeAllActors();
+    EXPECT_EQ(s.actorCount, 0);
+    EXPECT_EQ(s.actors[4].kills, 2) << "removal leaves the scores to the player";
+    s.resetActors();
+    EXPECT_EQ(s.actors[4].kills, 0);
+    EXPECT_EQ(s.actorIdCounter, 0);
 }
 
 TEST_F(ActorLifecycleTest, AnActorIsBuiltFromItsTypeAndItsPilot)
