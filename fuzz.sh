@@ -19,5 +19,10 @@ cmake --build build/fuzz --target "fuzz_$target" vemo-data
 corpus=$PWD/build/fuzz/corpus/$target
 mkdir -p "$corpus"
 build/fuzz/tools/vemo-data fuzz-corpus "$PWD/build/fuzz/corpus" "$target"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-exec "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" "$corpus"
+# The targets that upload images run Mesa headless, as the tests do, and
+# the leak checker is told what Mesa and SDL keep until exit.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy GALLIUM_DRIVER=softpipe MESA_SHADER_CACHE_DISABLE=true
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0"
+# A crash, leak or slow input is written beside the corpus folder, as
+# build/fuzz/corpus/TARGET-crash-<hash>, not into the current directory.
+exec "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -artifact_prefix="$corpus-" "$corpus"

@@ -5,8 +5,11 @@
 // height field of ground triangles over a 200,000-unit box with object boxes
 // on it, built with the loading step's grid (cells of 20,000, inflation 500,
 // 16 planes per block, depth 3). Goal: a frame under 1 ms. The build itself
-// is timed too (its share of loading a zone).
+// is timed too (its share of loading a zone). The same frame then runs on
+// each sample zone through the Stage.
+#include "bench/sample_world.h"
 #include "foundation/model/shape.h"
+#include "tools/writers/sample_zones.h"
 #include "tools/writers/shape_writer.h"
 #include "world/collision_candidates.h"
 #include "world/collision_ground.h"
@@ -239,3 +242,69 @@ static void BM_CollisionBuild(benchmark::State& state)
     reportPools(state, *zone.volume);
 }
 BENCHMARK(BM_CollisionBuild)->Arg(64)->Arg(255)->Unit(benchmark::kMillisecond);
+
+// The same frame of queries on each sample zone as loaded by the loading
+// steps, through the Stage: its layers, floor and objects, with the objects'
+// candidates as the Stage gathers them.
+struct SampleZoneQueries {
+    SphereQuery actors[ACTORS];
+    LineQuery bullets[BULLETS];
+    SphereQuery camera;
+    LineQuery cameraLine;
+
+    explicit SampleZoneQueries(Stage& stage)
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> place(-15000, 15000), turn(0, 6.2831853f), speed(20, 80);
+        for (SphereQuery& a : actors) {
+            float angle = turn(random), v = speed(random);
+            a.start = groundBelow(stage, place(random), place(random)) + Vec3{0, 510, 0};
+            a.move = {v * cosf(angle), -30, v * sinf(angle)};
+        }
+        for (LineQuery& b : bullets) {
+            float angle = turn(random);
+            b.from = groundBelow(stage, place(random), place(random)) + Vec3{0, 900, 0};
+            b.to = b.from + Vec3{3000 * cosf(angle), -1200, 3000 * sinf(angle)};
+        }
+        Vec3 eye = groundBelow(stage, 0, -8000) + Vec3{0, 700, 0};
+        camera = {eye, {-1200, 800, -600}};
+        cameraLine = {eye, eye + camera.move};
+    }
+
+    // Under the ceilings, which face down and let a line from above pass.
+    static Vec3 groundBelow(Stage& stage, float x, float z)
+    {
+        Vec3 hit = {x, 0, z};
+        stage.checkLineBy({x, 2500, z}, {x, -5000, z}, &hit);
+        return hit;
+    }
+};
+
+static int runStageFrame(Stage& stage, const SampleZoneQueries& q)
+{
+    Vec3 end, slide, hit;
+    int touched = 0;
+    for (const SphereQuery& a : q.actors)
+        touched += stage.moveSphereBy(500, a.start, a.move, 500, 0, &end, &slide, nullptr);
+    for (const LineQuery& b : q.bullets)
+        touched += stage.checkLineBy(b.from, b.to, &hit) != nullptr;
+    touched += stage.moveSphereBy(500, q.camera.start, q.camera.move, 500, 0, &end, &slide, &unitVectorY);
+    touched += stage.checkLineBy(q.cameraLine.from, q.cameraLine.to, &hit) != nullptr;
+    return touched;
+}
+
+static void BM_SampleZoneCollisionFrame(benchmark::State& state)
+{
+    WorldHarness& world = *sampleWorld().world;
+    const char* name = sampleZoneNames[state.range(0)];
+    world.loadZone(name);
+    Stage& stage = *world.stage;
+    SampleZoneQueries queries(stage);
+    int touched = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(touched = runStageFrame(stage, queries));
+    state.counters["touched"] = touched;
+    reportPools(state, stage.collisionVolume);
+    state.SetLabel(name);
+}
+BENCHMARK(BM_SampleZoneCollisionFrame)->DenseRange(0, SAMPLE_ZONE_COUNT - 1)->Unit(benchmark::kMicrosecond);

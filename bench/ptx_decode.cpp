@@ -106,19 +106,22 @@ static void decodeJpeg(benchmark::State& state)
 BENCHMARK(decodePtx);
 BENCHMARK(decodeJpeg);
 
-// Keeps the pixel rates of the two runs for the ratio.
+// Keeps the pixel rates of the two benchmarks for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     double ptxRate = 0, jpegRate = 0;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With repetitions the median stands for the runs.
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             auto found = run.counters.find("items_per_second");
             double rate = found == run.counters.end() ? 0 : (double)found->second;
-            if (run.benchmark_name() == "decodePtx")
+            if (run.run_name.function_name == "decodePtx")
                 ptxRate = rate;
-            else if (run.benchmark_name() == "decodeJpeg")
+            else if (run.run_name.function_name == "decodeJpeg")
                 jpegRate = rate;
         }
         ConsoleReporter::ReportRuns(runs);

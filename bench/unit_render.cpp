@@ -1,6 +1,7 @@
 // A full match's worth of machines: 100 units of the test machine, posed
 // and queued into the render queue, then drawn. The queue and `renderBy`
-// are timed separately; together they should stay under 2 ms a frame.
+// are timed separately and as one frame, which should stay under 2 ms.
+// The driver's own drawing (glFinish) is left out of the times.
 #include "foundation/math/matrix_stack.h"
 #include "tools/writers/machine_scene.h"
 #include "tools/writers/offscreen_gl.h"
@@ -98,17 +99,38 @@ BENCHMARK(BM_QueueUnits)->Unit(benchmark::kMicrosecond);
 static void BM_RenderQueue(benchmark::State& state)
 {
     MatchScene& m = match();
+    ViewVolume& view = m.scene->viewVolume;
     int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         m.queue(frame++);
+        view.clearCounters();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         state.ResumeTiming();
-        m.scene->viewVolume.renderBy(RENDER_NORMAL, 0);
+        view.renderBy(RENDER_NORMAL, 0);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }
-    state.counters["elements"] = m.scene->viewVolume.elementsDrawn / (double)state.iterations();
+    state.counters["elements"] = view.elementsDrawn;
+    state.counters["triangles"] = view.trianglesDrawn;
 }
 BENCHMARK(BM_RenderQueue)->Unit(benchmark::kMicrosecond);
+
+static void BM_UnitFrame(benchmark::State& state)
+{
+    MatchScene& m = match();
+    ViewVolume& view = m.scene->viewVolume;
+    int frame = 0;
+    for (auto _ : state) {
+        m.queue(frame++);
+        view.clearCounters();
+        view.renderBy(RENDER_NORMAL, 0);
+        state.PauseTiming();
+        glFinish();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = view.elementsDrawn;
+}
+BENCHMARK(BM_UnitFrame)->Unit(benchmark::kMicrosecond);

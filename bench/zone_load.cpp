@@ -1,42 +1,14 @@
 // Each sample zone through the loading steps, every step timed on its own,
 // beside a plain read of the zone file. Goal: a whole zone under 100 ms.
+#include "bench/sample_world.h"
 #include "foundation/platform/data_path.h"
 #include "tools/writers/pack_writer.h"
 #include "tools/writers/sample_zones.h"
-#include "tools/writers/world_harness.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-// The sample data set, built once into a temporary folder by the builder's
-// own writers, and the world set up in it.
-struct ZoneBench {
-    char folder[32] = "/tmp/vemo-bench-XXXXXX";
-    std::unique_ptr<WorldHarness> world;
-
-    ZoneBench()
-    {
-        if (!mkdtemp(folder))
-            abort();
-        std::string command = std::string(VEMO_DATA_TOOL) + " build " + folder + " > /dev/null";
-        if (system(command.c_str()) != 0 || chdir(folder) != 0)
-            abort();
-        world.reset(new WorldHarness);
-        if (!world->ready())
-            abort();
-    }
-};
-
-static ZoneBench& bench()
-{
-    static ZoneBench instance;
-    return instance;
-}
 
 static std::string zoneFile(int zone)
 {
@@ -45,7 +17,7 @@ static std::string zoneFile(int zone)
 
 static void BM_ReadZoneFile(benchmark::State& state)
 {
-    bench();
+    sampleWorld();
     std::string path = "Map/" + zoneFile((int)state.range(0));
     std::vector<unsigned char> bytes;
     for (auto _ : state) {
@@ -57,7 +29,7 @@ static void BM_ReadZoneFile(benchmark::State& state)
 
 static void BM_LoadZone(benchmark::State& state)
 {
-    WorldHarness& world = *bench().world;
+    WorldHarness& world = *sampleWorld().world;
     for (auto _ : state)
         world.loadZone(sampleZoneNames[state.range(0)]);
     state.SetLabel(sampleZoneNames[state.range(0)]);
@@ -67,7 +39,7 @@ enum { STEP_GROUND, STEP_OBJECTS, STEP_COLLISION, STEP_PLAY_INFO, STEP_MISSION, 
 
 static void BM_LoadingStep(benchmark::State& state)
 {
-    Stage& stage = *bench().world->stage;
+    Stage& stage = *sampleWorld().world->stage;
     int zone = (int)state.range(0);
     std::string file = zoneFile(zone);
     const char* name = file.c_str();

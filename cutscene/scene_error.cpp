@@ -36,9 +36,11 @@ const char* getSceneErrorText(int code)
     return nullptr;
 }
 
+const char* sceneErrorLogName = "error.txt";
+
 void reportSceneErrorBy(int code, int quiet, const char* detail)
 {
-    FILE* log = openDataFile("error.txt", "a");
+    FILE* log = sceneErrorLogName ? openDataFile(sceneErrorLogName, "a") : nullptr;
     if (!quiet) {
         const char* text = getSceneErrorText(code);
         showMessageBox(text ? text : "", detail ? detail : "Error");

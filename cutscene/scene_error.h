@@ -10,6 +10,10 @@ enum {
     SCENE_ERROR_FILE_DATA = -13
 };
 
+// The log's name in the data directory; null keeps no log (a tool that only
+// inspects the data).
+extern const char* sceneErrorLogName;
+
 // Null for a code without a text.
 const char* getSceneErrorText(int code);
 

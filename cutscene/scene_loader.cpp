@@ -375,8 +375,10 @@ static bool readSettings(ByteReader& r, ScenePlayer* p)
     p->lighting = r.i32();
     p->fieldOfView = r.f32();
     r.skip(20);
-    // The frame time divides the play clock.
-    return r.ok() && p->frameTime > 0;
+    // The frame time divides the play clock; an infinite (or absurd) frame
+    // count would play for ever.
+    bool countUsable = p->frameCount >= 0.0f && p->frameCount <= SCENE_FRAME_LIMIT;
+    return r.ok() && p->frameTime > 0 && countUsable;
 }
 
 static bool readCaptions(ByteReader& r, ScenePlayer* p)

@@ -11,6 +11,10 @@ enum SceneReadResult {
     SCENE_READ_DAMAGED
 };
 
+// The most frames a scene may have: past 2^24 a float frame no longer
+// steps by one.
+static const float SCENE_FRAME_LIMIT = 16777216.0f;
+
 // Loads one cut-scene file and plays it: its meshes, BMP textures, keyframe
 // animation of nodes, camera and lights, sorted blended faces and sound cues.
 // One large object, allocated once and reused for every scene.

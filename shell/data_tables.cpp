@@ -31,15 +31,39 @@ static const char* const skirmishHeader = "VEMO SKIRMISH INFOMATION DATA FILE";
     terminateProgram(-1);
 }
 
+enum TableState { TABLE_MISSING, TABLE_DAMAGED, TABLE_READ };
+
 // Reads the file and checks its 128-byte header as a terminated text; the
 // reader then stands on the record count.
-static bool openTable(const char* fileName, const char* header, std::vector<unsigned char>& bytes)
+static TableState openTable(const char* fileName, const char* header, std::vector<unsigned char>& bytes)
 {
     char path[512];
     snprintf(path, sizeof(path), "%s%s", dataFolder, fileName);
-    if (!readWholeFile(path, bytes) || bytes.size() < TABLE_HEADER_SIZE)
-        return false;
-    return memcmp(bytes.data(), header, strlen(header) + 1) == 0;
+    if (!readWholeFile(path, bytes))
+        return dataFileExists(path) ? TABLE_DAMAGED : TABLE_MISSING;
+    if (bytes.size() < TABLE_HEADER_SIZE || memcmp(bytes.data(), header, strlen(header) + 1) != 0)
+        return TABLE_DAMAGED;
+    return TABLE_READ;
+}
+
+// A table's two failure texts: "... Data File Not Found" and, for a file
+// that is there but cannot be used, "... Data File Damaged".
+struct TableFailure {
+    const char* missing;
+    const char* damaged;
+};
+
+static const TableFailure characterFailure = {"Character Profile Data File Not Found",
+                                              "Character Profile Data File Damaged"};
+static const TableFailure mapFailure = {"Map Infomation Data File Not Found", "Map Infomation Data File Damaged"};
+static const TableFailure skirmishFailure = {"Skirmish Data File Not Found", "Skirmish Data File Damaged"};
+
+static void checkTable(TableState state, const TableFailure& failure)
+{
+    if (state == TABLE_MISSING)
+        failTable(failure.missing);
+    if (state == TABLE_DAMAGED)
+        failTable(failure.damaged);
 }
 
 // The file's count, capped at the table's room; negative counts give none.
@@ -65,19 +89,18 @@ static int32_t checkedRowCount(int32_t count)
 
 // A table of fixed records after its header and count; returns the count kept.
 template <typename Record>
-static int loadRecords(const char* file, const char* header, const char* failure, Record* records, int capacity,
-                       void (*readRecord)(ByteReader&, Record&))
+static int loadRecords(const char* file, const char* header, const TableFailure& failure, Record* records,
+                       int capacity, void (*readRecord)(ByteReader&, Record&))
 {
     std::vector<unsigned char> bytes;
-    if (!openTable(file, header, bytes))
-        failTable(failure);
+    checkTable(openTable(file, header, bytes), failure);
     ByteReader reader(bytes.data(), bytes.size());
     reader.skip(TABLE_HEADER_SIZE);
     int count = readCount(reader, capacity);
     for (int i = 0; i < count; i++)
         readRecord(reader, records[i]);
     if (!reader.ok())
-        failTable(failure);
+        failTable(failure.damaged);
     return count;
 }
 
@@ -94,7 +117,7 @@ static void readCharacterProfile(ByteReader& reader, CharacterProfile& profile)
 void loadCharacterProfiles()
 {
     const char* file = language == LANGUAGE_KOREAN ? "profkor.dat" : "profeng.dat";
-    loadRecords(file, characterHeader, "Character Profile Data File Not Found", characterProfiles,
+    loadRecords(file, characterHeader, characterFailure, characterProfiles,
                 CHARACTER_PROFILE_COUNT, readCharacterProfile);
 }
 
@@ -114,12 +137,21 @@ static void trimTrailingBlanks(char* text)
         text[--length] = 0;
 }
 
+// A map's name becomes a folder and a file name: one that could reach
+// outside them is cleared, as an all-blank name is.
+static void checkMapName(char* name)
+{
+    if (name[0] && !isSafeNamePart(name))
+        name[0] = 0;
+}
+
 void loadMapInfo()
 {
-    const char* failure = "Map Infomation Data File Not Found";
     std::vector<unsigned char> bytes;
-    if (!openTable("mapinfo.dat", mapHeader, bytes) || bytes[MAP_HEADER_MARK_OFFSET] != MAP_HEADER_MARK)
-        failTable(failure);
+    TableState state = openTable("mapinfo.dat", mapHeader, bytes);
+    if (state == TABLE_READ && bytes[MAP_HEADER_MARK_OFFSET] != MAP_HEADER_MARK)
+        state = TABLE_DAMAGED;
+    checkTable(state, mapFailure);
     ByteReader reader(bytes.data(), bytes.size());
     reader.skip(TABLE_HEADER_SIZE);
     int count = readCount(reader, MAP_CAPACITY);
@@ -130,10 +162,12 @@ void loadMapInfo()
         complementString(mapDescriptions[i], MAP_DESCRIPTION_SIZE);
     }
     if (!reader.ok())
-        failTable(failure);
+        failTable(mapFailure.damaged);
     mapCount = count;
-    for (int i = 0; i < mapCount; i++)
+    for (int i = 0; i < mapCount; i++) {
         trimTrailingBlanks(mapNames[i]);
+        checkMapName(mapNames[i]);
+    }
 }
 
 static void readSkirmishInfo(ByteReader& reader, SkirmishInfo& info)
@@ -155,7 +189,7 @@ static void readSkirmishInfo(ByteReader& reader, SkirmishInfo& info)
 
 void loadSkirmishInfo()
 {
-    skirmishCount = loadRecords("skirmish.dat", skirmishHeader, "Skirmish Data File Not Found", skirmishInfos,
+    skirmishCount = loadRecords("skirmish.dat", skirmishHeader, skirmishFailure, skirmishInfos,
                                 SKIRMISH_CAPACITY, readSkirmishInfo);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/text2d/virtual_screen.h"
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
+#include "network/peer_session.h"
 #include "shell/data_tables.h"
 #include "shell/display_mode.h"
 #include "shell/interface_mode.h"
@@ -49,11 +50,12 @@ bool selectedMapIsValid()
 
 void startGame()
 {
-    if (!autoPlayStarting && gameKind >= 1 && gameKind <= 3 && !selectedMapIsValid()) {
+    clearTunnel();
+    // Every start but a replay names its zone and music by `selectedMap`.
+    if (!autoPlayStarting && !selectedMapIsValid()) {
         returnToMainMenu();
         return;
     }
-    clearTunnel();
     aspectRatio = (float)screenWidth / (float)screenHeight;
     glWindowInit("Vemo Console", screenWidth, screenHeight, graphicSettings.colorDepth, 16, 0, mainWindow);
     eraseMusic();
@@ -83,9 +85,15 @@ void startGame()
     playMusic(music);
 }
 
+// Back in the menus no slot is held: the next session starts from none.
 static void clearSlotsForMenus()
 {
+    for (PlayerSlot& slot : peerSlots) {
+        slot.active = 0;
+        slot.playerId = 0;
+    }
 }
+
 
 static void closeTextBoxForInput()
 {
@@ -144,6 +152,8 @@ void returnToLobby()
 
 void endGame()
 {
+    if (gameKind == 1 || gameKind == 2)
+        pnSendSessionClosed();
     if (gameKind == 3)
         saveProfile();
     returnToMainMenu();

@@ -71,7 +71,7 @@ static void drawInterfaceMode()
 }
 
 // The main menu's zoom into a replay: the eye moves a fixed step per frame.
-static void runLaunchZoom()
+void runLaunchZoom()
 {
     if (interfaceMode != 300 || !autoPlayRequested || messageBoxShown)
         return;

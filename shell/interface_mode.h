@@ -15,3 +15,4 @@ extern int fovZoomState;    // 1 narrows the field of view, 2 widens it
 void runInterfaceFrame();
 void enterInterfaceMode();
 void clearInterfaceFrame();
+void runLaunchZoom(); // one frame of the main menu's zoom into a replay

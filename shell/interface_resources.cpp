@@ -4,6 +4,7 @@
 #include "shell/loading_screen.h"
 #include "shell/menu_regions.h"
 #include "foundation/text2d/text_color_table.h"
+#include "network/peer_session.h"
 #include "shell/text_entry.h"
 #include "shell/tunnel.h"
 
@@ -64,6 +65,8 @@ void loadInterfaceTextures()
 
 void clearSessionSlots()
 {
+    for (PlayerSlot& slot : peerSlots)
+        slot.active = 0;
 }
 
 void loadInterfaceTables()

@@ -71,8 +71,12 @@ void dispatchFrame()
         runInterfaceFrame();
         return;
     }
-    if (enteredInterfaceMode != 9999)
+    if (enteredInterfaceMode != 9999) {
         enterInterfaceMode();
+        // A refused start has gone back to the menus: no game frame runs.
+        if (interfaceMode != 9999)
+            return;
+    }
     if (!textEntryActive) {
         pollMouse();
         reacquireKeyboard();
@@ -248,6 +252,9 @@ static intptr_t onLobbyNotice(uint32_t message, intptr_t lParam)
         return 0;
     }
     receiveLobbyReply();
+    if (!lobbyReplyArrived)
+        return 1; // a part of a reply, or bytes nobody awaited
+    lobbyReplyArrived = 0;
     if (message == WM_LOBBY_ROOM) {
         serverReplyResult = replyResultOf(roomReplyResult);
         noteListEnd(roomListState, &roomListArrived);

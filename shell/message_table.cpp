@@ -26,6 +26,15 @@ static void foldCarriageReturn(char* line)
     }
 }
 
+// A line longer than a table line is cut: the rest of it is no line of its
+// own, or every later text would take the wrong number.
+static void skipRestOfLine(FILE* file)
+{
+    int c;
+    while ((c = fgetc(file)) != EOF && c != '\n') {
+    }
+}
+
 void loadMessageTable()
 {
     char path[512];
@@ -49,6 +58,8 @@ void loadMessageTable()
             break;
         foldCarriageReturn(line);
         size_t length = strlen(line);
+        if (length > 0 && line[length - 1] != '\n')
+            skipRestOfLine(file);
         if ((line[0] == '/' && line[1] == '/') || length <= 1)
             continue;
         // The last character read is the line break; a last line without

@@ -238,6 +238,13 @@ static void appendScannedProfile(const std::vector<unsigned char>& head)
     userIndexCount++;
 }
 
+// "save\<name>.vsg" becomes "save\<name>.vsg.bad", out of the list but kept.
+static void moveAside(const std::string& file)
+{
+    std::string from = resolveDataPath(file.c_str());
+    rename(from.c_str(), (from + ".bad").c_str());
+}
+
 void scanProfiles()
 {
     char path[512];
@@ -254,9 +261,15 @@ void scanProfiles()
     for (const std::string& name : names) {
         std::string file = std::string(saveFolder) + "\\" + name;
         std::vector<unsigned char> head;
-        // A file that cannot be read stays; only a wrong header removes it.
+        // A file that cannot be read stays; one too short for its header
+        // (a save cut off, an empty file) is moved aside; only a wrong
+        // header removes it.
         if (!readProfileHead(file, head))
             continue;
+        if (head.size() < PROFILE_HEADER_SIZE) {
+            moveAside(file);
+            continue;
+        }
         if (!headerMatches(head.data(), head.size())) {
             removeDataFile(file.c_str());
             continue;

@@ -18,13 +18,15 @@ static const char* const registryKeyLine = "[HKEY_USERS\\.DEFAULT\\SOFTWARE\\Vem
 enum RegistryType { REG_BINARY_VALUE, REG_DWORD_VALUE };
 
 // A stored value: binary values keep their bytes, DWORDs their number. A
-// value whose data cannot be read keeps its place and reads as missing.
+// value whose data cannot be read keeps its place, reads as missing and is
+// written back as it was read.
 struct RegistryValue {
     std::string name;
-    RegistryType type;
+    RegistryType type = REG_BINARY_VALUE;
     std::vector<unsigned char> bytes;
-    uint32_t number;
-    bool readable;
+    uint32_t number = 0;
+    bool readable = false;
+    std::string text;
 };
 
 static const int VALUE_COUNT = 8;
@@ -86,6 +88,8 @@ static bool takeValue(int index, const RegistryValue& value)
         if (value.type != REG_BINARY_VALUE || value.bytes.size() > size)
             return false;
         memset(field, 0, size);
+        if (value.bytes.empty())
+            return true;
         size_t length = strnlen((const char*)value.bytes.data(), value.bytes.size());
         memcpy(field, value.bytes.data(), length < size ? length : size - 1);
         return true;
@@ -132,7 +136,8 @@ static bool parseValueLine(const std::string& line, RegistryValue& value)
     if (close == std::string::npos)
         return false;
     value.name = line.substr(1, close - 1);
-    value.readable = parseValueData(line.substr(close + 2), value);
+    value.text = line.substr(close + 2);
+    value.readable = parseValueData(value.text, value);
     return true;
 }
 
@@ -165,7 +170,9 @@ static void writeRegistryKey(const std::vector<RegistryValue>& values)
     char number[16];
     for (const RegistryValue& value : values) {
         text += "\"" + value.name + "\"=";
-        if (value.type == REG_DWORD_VALUE) {
+        if (!value.readable) {
+            text += value.text;
+        } else if (value.type == REG_DWORD_VALUE) {
             snprintf(number, sizeof(number), "dword:%08x", value.number);
             text += number;
         } else {
@@ -193,6 +200,9 @@ void loadCharacterRegistry()
     setRegistryDefaults();
     std::vector<RegistryValue> values;
     if (!readRegistryKey(values)) {
+        // A store that is there but cannot be read is not ours to replace.
+        if (dataFileExists(registryFileName))
+            return;
         for (int i = 0; i < VALUE_COUNT; i++)
             values.push_back(valueFromMemory(i));
         writeRegistryKey(values);

@@ -7,6 +7,13 @@
 // The player's settings: the contents of "vemo.cfg" (and, for the online
 // game setting, of the registry key). Zero until `loadConfigFile` runs.
 
+// The file is the player's to edit: a value that sizes or scales something
+// is held to its range where it is used.
+inline int settingInRange(int value, int low, int high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+
 struct PlayerSettings {
     char name[32];
     int32_t color; // 0 RED, 1 BLUE, 2 YELLOW

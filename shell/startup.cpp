@@ -173,7 +173,7 @@ static int initResources()
     messageBoxShown = 0;
     scaleX = screenWidth * 0.0015625f;
     scaleY = screenHeight * 0.0020833334f;
-    interfaceSoundVolume = soundSettings.effectVolume * 20 - 2000;
+    interfaceSoundVolume = settingInRange(soundSettings.effectVolume, 0, 100) * 20 - 2000;
     cursorFrame = 0;
     cursorTime = 0;
     gameKind = 0;

@@ -227,9 +227,11 @@ void updateTransition(TunnelRing* list)
             copyCamera(interfaceCameraEye, interfaceCameraTarget, homeEye, homeTarget, (float)distance);
             transitionState = TRANSITION_IDLE;
             counted->alpha = 1;
-            tunnelDepth--;
-            if (tunnelRingList && tunnelRingList->next)
+            // The first segment always stays, and the depth with it.
+            if (tunnelRingList && tunnelRingList->next) {
+                tunnelDepth--;
                 popTunnelRing();
+            }
             transitionEnded = 1;
             interfaceMode = nextInterfaceMode;
             rememberHomeCamera();

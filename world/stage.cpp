@@ -87,7 +87,7 @@ void Stage::initBy(const char* stageDir, const char* mapDir, const char* texture
     worldMin = moveMin = {-100000, -100000, -100000};
     worldMax = moveMax = {100000, 100000, 100000};
     areaLimitValue = 1.0f;
-    layerDataHeapUsed = 0;
+    layerDataHeapUsed = layerDataHeapEnd = 0;
     groundLayerCount = 0;
     groundShape.elements = groundElements;
     groundEdgeShape.elements = groundEdgeElements;

@@ -38,6 +38,9 @@ enum {
     COLLISION_CANDIDATE_COUNT = 1000,
     EFFECT_TEXTURE_COUNT = 10,
     LAYER_DATA_HEAP_SIZE = 4000000,
+    // Room for aligning each of the 8 pieces of 4 layers to 4 bytes: the
+    // checks count the pieces' sizes alone.
+    LAYER_DATA_HEAP_SLACK = 128,
     GROUND_LAYER_COUNT = 4,
     OBJECT_SHAPE_COUNT = 400,
     OBJECT_SHAPE_DATA = 939200,
@@ -213,6 +216,9 @@ public:
     void renderObjectsBy(ViewVolume* viewVolume);
     void initBackgroundDirections();
     void buildGroundLayerBy(int layer, const uint8_t* map);
+    void computeLayerLightBy(int layer, PackedColor* colors, int set, int firstRow, int lastRow, int firstColumn,
+                             int lastColumn);
+    void computeLayerLight(int layer);
     void initLayerPrimitives();
     void processClocksBy(float dt);
     void renderBackgroundBy(float farPlane);
@@ -268,8 +274,9 @@ public:
     Vec3 moveMin = {}, moveMax = {};
     float areaLimitValue = 0;
 
-    alignas(8) uint8_t layerDataHeap[LAYER_DATA_HEAP_SIZE] = {};
-    int32_t layerDataHeapUsed = 0;
+    alignas(8) uint8_t layerDataHeap[LAYER_DATA_HEAP_SIZE + LAYER_DATA_HEAP_SLACK] = {};
+    int32_t layerDataHeapUsed = 0; // counted in the pieces' sizes
+    int32_t layerDataHeapEnd = 0;  // where the next piece may start
     GroundLayer groundLayers[GROUND_LAYER_COUNT] = {};
     int32_t groundLayerCount = 0;
     Shape groundShape;
@@ -386,4 +393,11 @@ private:
     void writeShadingCacheBy(const char* name);
     void readPlayInfoBy(const PlayInfo& info);
     void loadBackgroundTexturesBy(const char* folder);
+    void* takeLayerDataBy(int size);
+    void cutLayerStripsBy(GroundLayer& layer);
+    void placeLayerSkirtBy(GroundLayer& layer, float farPlane);
+    void drawSphereBackground();
+    void drawSkyBackground();
+    void drawSideBackgroundBy(float farPlane);
+    void drawFloorBackgroundBy(float farPlane);
 };

@@ -111,37 +111,6 @@ void Stage::processObjectsBy(float) {}
 
 void Stage::renderObjectsBy(ViewVolume*) {}
 
-void Stage::initBackgroundDirections() {}
-
-void Stage::buildGroundLayerBy(int, const uint8_t*) {}
-
-void Stage::initLayerPrimitives() {}
-
-void Stage::processClocksBy(float) {}
-
-void Stage::renderBackgroundBy(float) {}
-
-void Stage::processRenderingBy(ViewVolume*, float) {}
-
-void Stage::setFogBy(const float color[4], float start, float end, float density)
-{
-    for (int i = 0; i < 4; i++)
-        fogColor[i] = color[i];
-    fogStart = start;
-    fogEnd = end;
-    fogDensity = density;
-}
-
-void Stage::updateLightFactors()
-{
-    dynamicLight.clear();
-}
-
-void Stage::clearLightFactors()
-{
-    dynamicLight.clear();
-}
-
 void Stage::resetBullets()
 {
     bulletCount = bulletFirstFree = bulletSerial = 0;

@@ -52,7 +52,7 @@ void Stage::loadGroundInfoFrom(const char* name)
     moveMin = area.moveMin;
     moveMax = area.moveMax;
     areaLimitValue = area.areaLimitValue;
-    layerDataHeapUsed = 0;
+    layerDataHeapUsed = layerDataHeapEnd = 0;
     groundLayerCount = 0;
     std::vector<uint8_t> map(GROUND_MAP_SIZE * GROUND_MAP_ROW_BYTES);
     for (int i = 0; i < area.layerCount; i++) {

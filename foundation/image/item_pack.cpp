@@ -57,8 +57,12 @@ ItemPackResult openItemPackBy(ItemPack* pack, const char* path)
 
     pack->itemCount = count;
     pack->itemBuffer = new (std::nothrow) ItemEntry[count > 0 ? count : 1];
-    if (!pack->itemBuffer)
-        return failPack(pack, ITEM_PACK_NO_MEMORY);
+    if (!pack->itemBuffer) {
+        // Closed, but keeping the count it could not hold for the report.
+        failPack(pack, ITEM_PACK_NO_MEMORY);
+        pack->itemCount = count;
+        return ITEM_PACK_NO_MEMORY;
+    }
     if (!readEntries(pack, fileSize))
         return failPack(pack, ITEM_PACK_DAMAGED);
     return ITEM_PACK_OK;
@@ -96,6 +100,8 @@ int findItemBy(const ItemEntry* items, int count, const char* name)
 
 int findItemBy(const ItemPack* pack, const char* name)
 {
+    if (!pack->itemBuffer)
+        return -1;
     return findItemBy(pack->itemBuffer, pack->itemCount, name);
 }
 

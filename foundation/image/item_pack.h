@@ -29,7 +29,8 @@ enum ItemPackResult {
 };
 
 // Opens the pack `path` (a data-directory name) and reads its index. On any
-// failure the pack stays closed; the caller reports with its own texts.
+// failure the pack stays closed; the caller reports with its own texts (for
+// ITEM_PACK_NO_MEMORY `itemCount` still holds the count).
 ItemPackResult openItemPackBy(ItemPack* pack, const char* path);
 void closeItemPack(ItemPack* pack);
 bool isItemPackOpen(const ItemPack* pack);

@@ -1,5 +1,7 @@
 #include "foundation/image/ptx_decoder.h"
 
+#include "foundation/image/ptx_transform.h"
+
 #include "foundation/platform/byte_io.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/message_box.h"
@@ -16,9 +18,14 @@ constexpr int LOOKAHEAD_BITS = 9;
 // transform of damaged data from overflowing.
 static const int COEFFICIENT_LIMIT = 24576;
 
+constexpr int FAST_END_OF_BLOCK = 0x80; // in the run byte of a fast entry
+
 struct HuffmanDecoder {
     uint8_t lookLength[1 << LOOKAHEAD_BITS]; // 0: the code is longer
     uint8_t lookSymbol[1 << LOOKAHEAD_BITS];
+    // An AC symbol whose code and extra bits both fit the look-ahead decodes
+    // in one step: (value << 16) | (run << 8) | bits used; 0 when they do not.
+    int32_t fastAc[1 << LOOKAHEAD_BITS];
     int32_t maxCode[17];                     // largest code of each length, −1 for none
     int32_t valueOffset[17];
     const uint8_t* symbols;
@@ -27,15 +34,13 @@ struct HuffmanDecoder {
 static uint8_t codedData[PTX_MAX_CODED_SIZE + CODED_PADDING];
 static uint8_t planes[4][PTX_MAX_PIXELS];
 static int quantizer[64];
-static uint8_t rangeLimit[1024]; // sample >> 5, wrapped to 10 bits, as a byte
-static uint8_t clampTable[768];  // 0..255 clamp of −256..511
-static int crr[256], cbb[256], crg[256], cbg[256];
+static int zigzagQuantizer[64]; // the steps in coded order
 static HuffmanDecoder dcDecoders[2], acDecoders[2];
-static size_t bitPosition;
 static size_t codedBits;
 static int dcPredictor;
 static int channelClass;
 static bool initialised;
+static const PtxSampleStages* stages = &ptxIntegerStages;
 
 static void buildDecoder(HuffmanDecoder* decoder, const PtxHuffmanTable& source)
 {
@@ -59,29 +64,51 @@ static void buildDecoder(HuffmanDecoder* decoder, const PtxHuffmanTable& source)
     }
 }
 
+// n extra bits at the top of `bits` as the signed value they code.
+static inline int extendBits(uint64_t bits, int n)
+{
+    int v = (int)(bits >> (64 - n));
+    return v < (1 << (n - 1)) ? v - (1 << n) + 1 : v;
+}
+
+static int32_t fastEntryOf(int look, int length, int symbol)
+{
+    int run = symbol >> 4, size = symbol & 15;
+    if (size == 0)
+        return symbol == 0xF0 ? (15 << 8) | length : (FAST_END_OF_BLOCK << 8) | length;
+    int used = length + size;
+    if (used > LOOKAHEAD_BITS)
+        return 0;
+    int value = extendBits((uint64_t)look << (64 - LOOKAHEAD_BITS + length), size);
+    return (int32_t)((uint32_t)value << 16) | (run << 8) | used;
+}
+
+static void buildFastAc(HuffmanDecoder* decoder)
+{
+    for (int look = 0; look < (1 << LOOKAHEAD_BITS); look++) {
+        int length = decoder->lookLength[look];
+        decoder->fastAc[look] = length ? fastEntryOf(look, length, decoder->lookSymbol[look]) : 0;
+    }
+}
+
+static void buildQuantizerBy(int quality)
+{
+    ptxBuildQuantizer(quality, quantizer);
+    for (int k = 0; k < 64; k++)
+        zigzagQuantizer[k] = quantizer[ptxZigzag[k]];
+}
+
 void ptxInit()
 {
-    for (int v = 0; v < 1024; v++) {
-        int s = v >= 512 ? v - 1024 : v;
-        s += 128;
-        rangeLimit[v] = (uint8_t)(s < 0 ? 0 : (s > 255 ? 255 : s));
-    }
-    for (int i = 0; i < 768; i++) {
-        int v = i - 256;
-        clampTable[i] = (uint8_t)(v < 0 ? 0 : (v > 255 ? 255 : v));
-    }
-    for (int i = 0; i < 256; i++) {
-        int c = i - 128;
-        crr[i] = (91881 * c + 32768) >> 16;
-        cbb[i] = (116130 * c + 32768) >> 16;
-        crg[i] = -46802 * c;
-        cbg[i] = -22554 * c + 32768;
-    }
+    ptxInitTransformTables();
+    const PtxSampleStages* vector[2];
+    stages = ptxVectorStagesBy(vector) ? vector[0] : &ptxIntegerStages;
     for (int i = 0; i < 2; i++) {
         buildDecoder(&dcDecoders[i], ptxDcTables[i]);
         buildDecoder(&acDecoders[i], ptxAcTables[i]);
+        buildFastAc(&acDecoders[i]);
     }
-    ptxBuildQuantizer(100, quantizer);
+    buildQuantizerBy(100);
     channelClass = PTX_LUMINANCE;
     initialised = true;
 }
@@ -92,12 +119,40 @@ void ptxInit()
     terminateProgram(-1);
 }
 
-// 57 or more bits from the bit position on, most significant first.
-static inline uint64_t peekBits()
+// The coded bits from a position on, left-aligned in a 64-bit buffer that
+// each refill tops up to 56 bits or more; `next` is the byte after the
+// `available` bits, so the stream position is next × 8 − available.
+struct BitReader {
+    const uint8_t* next;
+    uint64_t buffer;
+    int available;
+};
+
+static BitReader readerAt(size_t bitPosition)
+{
+    return {codedData + bitPosition / 8, 0, 0};
+}
+
+static inline size_t positionOf(const BitReader& reader)
+{
+    return (size_t)(reader.next - codedData) * 8 - reader.available;
+}
+
+// Loads whole bytes below the buffered bits; the bits already there are
+// loaded again unchanged.
+static inline void refill(BitReader& reader)
 {
     uint64_t word;
-    memcpy(&word, codedData + (bitPosition >> 3), 8);
-    return __builtin_bswap64(word) << (bitPosition & 7);
+    memcpy(&word, reader.next, 8);
+    reader.buffer |= __builtin_bswap64(word) >> reader.available;
+    reader.next += (63 - reader.available) >> 3;
+    reader.available |= 56;
+}
+
+static inline void consume(BitReader& reader, int bits)
+{
+    reader.buffer <<= bits;
+    reader.available -= bits;
 }
 
 // The symbol at the top of `bits`; its length goes to *length.
@@ -118,128 +173,78 @@ static inline int decodeSymbol(const HuffmanDecoder* decoder, uint64_t bits, int
     return decoder->symbols[decoder->valueOffset[l] + (peek >> (16 - l))];
 }
 
-// n extra bits at the top of `bits` as the signed value they code.
-static inline int extendBits(uint64_t bits, int n)
-{
-    int v = (int)(bits >> (64 - n));
-    return v < (1 << (n - 1)) ? v - (1 << n) + 1 : v;
-}
-
 static inline int dequantize(int64_t coefficient, int step)
 {
     int64_t d = coefficient * step;
     return (int)(d < -COEFFICIENT_LIMIT ? -COEFFICIENT_LIMIT : (d > COEFFICIENT_LIMIT ? COEFFICIENT_LIMIT : d));
 }
 
-// One block's coefficients, dequantised, in natural order; returns false when
-// only the DC coefficient is set.
-static bool decodeBlock(int block[64])
+// One block's coefficients, dequantised, into `block` (natural order, zero
+// on entry); returns the zigzag index of the last coefficient set, 0 when
+// only the DC coefficient is.
+static int decodeBlock(int block[64], BitReader& reader)
 {
-    uint64_t bits = peekBits();
+    refill(reader);
     int length;
-    int category = decodeSymbol(&dcDecoders[channelClass], bits, &length);
-    bits <<= length;
-    int difference = category ? extendBits(bits, category) : 0;
-    bitPosition += length + category;
+    int category = decodeSymbol(&dcDecoders[channelClass], reader.buffer, &length);
+    int difference = category ? extendBits(reader.buffer << length, category) : 0;
+    consume(reader, length + category);
     dcPredictor += difference;
     block[0] = dequantize(dcPredictor, quantizer[0]);
 
     const HuffmanDecoder* ac = &acDecoders[channelClass];
-    bool hasAc = false;
+    int last = 0;
     for (int k = 1; k < 64; k++) {
-        bits = peekBits();
-        int symbol = decodeSymbol(ac, bits, &length);
-        int run = symbol >> 4, size = symbol & 15;
-        if (size == 0 && run != 15) {
-            bitPosition += length;
-            break;
+        refill(reader);
+        int32_t fast = ac->fastAc[reader.buffer >> (64 - LOOKAHEAD_BITS)];
+        int run, used, value;
+        if (fast) {
+            run = (fast >> 8) & 0xFF;
+            used = fast & 0xFF;
+            value = fast >> 16;
+        } else {
+            int symbol = decodeSymbol(ac, reader.buffer, &length);
+            int size = symbol & 15;
+            run = size == 0 && symbol != 0xF0 ? FAST_END_OF_BLOCK : symbol >> 4;
+            used = length + size;
+            value = size ? extendBits(reader.buffer << length, size) : 0;
         }
+        consume(reader, used);
+        if (run == FAST_END_OF_BLOCK)
+            break;
         k += run;
         if (k > 63)
             failWith("damaged PTX data\n");
-        bitPosition += length + size;
-        if (size == 0)
-            continue;
-        int zig = ptxZigzag[k];
-        block[zig] = dequantize(extendBits(bits << length, size), quantizer[zig]);
-        hasAc = true;
+        if (value) { // a run of 16 zeros sets nothing
+            int zig = ptxZigzag[k];
+            block[zig] = dequantize(value, zigzagQuantizer[k]);
+            last = k;
+        }
     }
-    if (bitPosition > codedBits)
+    if (positionOf(reader) > codedBits)
         failWith("damaged PTX data\n");
-    return hasAc;
+    return last;
 }
 
-static inline int scaleBy(int x, int c)
-{
-    return (x * c) >> 8;
-}
-
-// The fast integer butterflies of one row or column; `step` is the distance
-// between its elements.
-static inline void transformLine(const int* in, int* out, int step)
-{
-    int d0 = in[0], d1 = in[step], d2 = in[2 * step], d3 = in[3 * step];
-    int d4 = in[4 * step], d5 = in[5 * step], d6 = in[6 * step], d7 = in[7 * step];
-    int t10 = d0 + d4, t11 = d0 - d4, t13 = d2 + d6;
-    int t12 = scaleBy(d2 - d6, 362) - t13;
-    int e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
-    int z13 = d5 + d3, z10 = d5 - d3, z11 = d1 + d7, z12 = d1 - d7;
-    int o7 = z11 + z13;
-    int o11 = scaleBy(z11 - z13, 362);
-    int z5 = scaleBy(z10 + z12, 473);
-    int o10 = scaleBy(z12, 277) - z5;
-    int o12 = scaleBy(z10, -669) + z5;
-    int o6 = o12 - o7;
-    int o5 = o11 - o6;
-    int o4 = o10 + o5;
-    out[0] = e0 + o7;
-    out[step] = e1 + o6;
-    out[2 * step] = e2 + o5;
-    out[3 * step] = e3 - o4;
-    out[4 * step] = e3 + o4;
-    out[5 * step] = e2 - o5;
-    out[6 * step] = e1 - o6;
-    out[7 * step] = e0 - o7;
-}
-
-static void inverseTransform(const int block[64], uint8_t* samples)
-{
-    int work[64];
-    for (int c = 0; c < 8; c++) {
-        const int* column = block + c;
-        if (!(column[8] | column[16] | column[24] | column[32] | column[40] | column[48] | column[56])) {
-            for (int r = 0; r < 8; r++)
-                work[r * 8 + c] = column[0];
-            continue;
-        }
-        transformLine(column, work + c, 8);
-    }
-    for (int r = 0; r < 8; r++) {
-        const int* row = work + r * 8;
-        // All butterflies of a row with only w0 give w0: the same bytes, sooner.
-        if (!(row[1] | row[2] | row[3] | row[4] | row[5] | row[6] | row[7])) {
-            memset(samples + r * 8, rangeLimit[(row[0] >> 5) & 1023], 8);
-            continue;
-        }
-        int out[8];
-        transformLine(row, out, 1);
-        for (int c = 0; c < 8; c++)
-            samples[r * 8 + c] = rangeLimit[(out[c] >> 5) & 1023];
-    }
-}
-
-static void decodeChannel(int channel, int blockCount)
+// Decodes the channel that starts at a byte into its plane; returns the
+// bit position after its last block.
+static size_t decodeChannel(int channel, int blockCount, size_t bitPosition)
 {
     channelClass = (channel == 0 || channel == 3) ? PTX_LUMINANCE : PTX_CHROMINANCE;
     dcPredictor = 0;
     uint8_t* plane = planes[channel];
+    BitReader reader = readerAt(bitPosition);
+    int block[64] = {};
     for (int b = 0; b < blockCount; b++, plane += 64) {
-        int block[64] = {};
-        if (decodeBlock(block))
-            inverseTransform(block, plane);
+        int last = decodeBlock(block, reader);
+        if (last)
+            stages->transform(block, last, plane);
         else
-            memset(plane, rangeLimit[(block[0] >> 5) & 1023], 64);
+            memset(plane, ptxSampleByte(block[0]), 64);
+        for (int k = 0; k <= last; k++)
+            block[ptxZigzag[k]] = 0;
     }
+    return positionOf(reader);
 }
 
 // The planes hold the image block by block; the destination row by row.
@@ -251,17 +256,8 @@ static void convertPlanes(unsigned char* destination, int width, int height, int
     for (int b = 0; b < blockCount; b++) {
         unsigned char* corner = destination + (size_t)(b / blocksWide) * 8 * rowBytes + (size_t)(b % blocksWide) * 8 * channels;
         int j = b * 64;
-        for (int r = 0; r < 8; r++) {
-            unsigned char* out = corner + r * rowBytes;
-            for (int c = 0; c < 8; c++, j++, out += channels) {
-                int y = planes[0][j] + 256, cb = planes[1][j], cr = planes[2][j];
-                out[0] = clampTable[y + crr[cr]];
-                out[1] = clampTable[y + ((cbg[cb] + crg[cr]) >> 16)];
-                out[2] = clampTable[y + cbb[cb]];
-                if (channels == 4)
-                    out[3] = planes[3][j];
-            }
-        }
+        stages->convert(planes[0] + j, planes[1] + j, planes[2] + j, channels == 4 ? planes[3] + j : nullptr, corner,
+                        rowBytes);
     }
 }
 
@@ -294,13 +290,13 @@ static void decodeImage(const unsigned char header[PTX_HEADER_SIZE], size_t got,
     if (!initialised)
         ptxInit();
     int channels = type == PTX_TYPE_RGB ? 3 : 4;
-    ptxBuildQuantizer(quality, quantizer);
+    buildQuantizerBy(quality);
     memset(codedData + got, 0, CODED_PADDING);
     codedBits = got * 8;
-    bitPosition = 0;
+    size_t bitPosition = 0;
     int blockCount = blocksWide * blocksHigh;
     for (int channel = 0; channel < channels; channel++) {
-        decodeChannel(channel, blockCount);
+        bitPosition = decodeChannel(channel, blockCount, bitPosition);
         bitPosition = (bitPosition + 7) & ~(size_t)7;
     }
     convertPlanes(destination, blocksWide * 8, blocksHigh * 8, channels);

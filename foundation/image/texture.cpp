@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cstring>
+#include <memory>
 #include <new>
 
 static ErrorReporter errorReporter("class Texture");
@@ -94,7 +95,7 @@ void Texture::initBy(const char* directory, int requestedSlots, int mode, int w,
     mipMap = mipMapFlag;
     // The work buffers hold one 256x256 RGBA image; a larger pool could not load.
     if (w <= 0 || h <= 0 || (long)w * h * 4 > TEXTURE_BUFFER_SIZE)
-        errorReporter.reportTerminationBy("mismatching image size(%dx%d/%dx%d)-bindBy()", w, h, 256, 256);
+        errorReporter.reportTerminationBy("invalid texture size(%dx%d)-initBy()", w, h);
 
     if (fileMode == TEXTURE_FILE_PACK) {
         char scratch[32];
@@ -211,6 +212,26 @@ static bool sameColors(const float* a, const float* b)
     return true;
 }
 
+// A request for a known object with other flags or colours: a recolour
+// request recolours it, a plain one brings back the plain image.
+void Texture::restyleBy(int object, int flags, const float colors[6])
+{
+    TextureObject* o = &objects[object];
+    int wasRecolored = o->flags & TEXTURE_RECOLOR;
+    o->flags = flags;
+    if (flags & TEXTURE_RECOLOR) {
+        // setColorBy sees no change when only the flag is new.
+        if (!wasRecolored && sameColors(o->colors, colors) && o->slot >= 0)
+            refreshBy(object, 1);
+        else
+            setColorBy(object, colors);
+        return;
+    }
+    memcpy(o->colors, colors, sizeof(o->colors));
+    if (wasRecolored && o->slot >= 0)
+        refreshBy(object, 0);
+}
+
 int Texture::getIdBy(const char* name, int flags, const float colors[6])
 {
     if (!colors)
@@ -224,10 +245,8 @@ int Texture::getIdBy(const char* name, int flags, const float colors[6])
         TextureObject* object = &objects[i];
         if (strcmp(object->name, objectName))
             continue;
-        if (object->flags != flags || !sameColors(object->colors, colors)) {
-            object->flags = flags;
-            setColorBy(i, colors);
-        }
+        if (object->flags != flags || !sameColors(object->colors, colors))
+            restyleBy(i, flags, colors);
         return i;
     }
     char imageName[TEXTURE_NAME_SIZE];
@@ -257,8 +276,10 @@ int Texture::getIdBy(const char* name, int flags, const float colors[6])
 static void decodePoolImage(FILE* file, unsigned char* buffer, int poolWidth, int poolHeight)
 {
     int w = 0, h = 0, type = 0;
-    if (!readPtxHeader(file, &w, &h, &type) || w != poolWidth || h != poolHeight || type != PTX_TYPE_RGBA)
+    if (!readPtxHeader(file, &w, &h, &type) || w != poolWidth || h != poolHeight)
         errorReporter.reportTerminationBy("mismatching image size(%dx%d/%dx%d)-bindBy()", poolWidth, poolHeight, w, h);
+    if (type != PTX_TYPE_RGBA)
+        errorReporter.reportTerminationBy("mismatching image type(%d/%d)-bindBy()", PTX_TYPE_RGBA, type);
     int kind, decodedWidth, decodedHeight;
     ptxLoadFromFile(file, buffer, &kind, &decodedWidth, &decodedHeight);
 }
@@ -297,9 +318,10 @@ bool Texture::loadImageBy(const char* imageName, const char* suffix, unsigned ch
             errorReporter.reportTerminationBy("can't open file %s-bindBy()", path);
         return false;
     }
+    // Closed on every way out, a fatal report that a test returns from too.
+    std::unique_ptr<FILE, int (*)(FILE*)> closing(file, fclose);
     preparePtx();
     decodePoolImage(file, buffer, width, height);
-    fclose(file);
     return true;
 }
 

@@ -77,6 +77,7 @@ private:
     void recolorBy(int object);
     void uploadBy(unsigned int glName, int repeat);
     void refreshBy(int object, int recolor);
+    void restyleBy(int object, int flags, const float colors[6]);
     bool loadImageBy(const char* imageName, const char* suffix, unsigned char* buffer, int required);
     bool makePath(char* path, const char* imageName, const char* suffix) const;
 };

@@ -46,10 +46,9 @@ void makeMathFunctionTableFile()
         reportErrorTerminationBy("can't open file MATHFFUNC.TBL in makeMathFunctionTableFile()");
 }
 
-// A short file leaves the entries it does not reach as they were.
 static void readFloats(ByteReader& in, float* table, int count)
 {
-    for (int i = 0; i < count && in.has(4); i++)
+    for (int i = 0; i < count; i++)
         table[i] = in.f32();
 }
 
@@ -63,10 +62,16 @@ void initMathFunction()
     std::vector<unsigned char> bytes;
     if (!readWholeFile(MATH_TABLE_FILE, bytes))
         reportErrorTerminationBy("can't open file MATHFUNC.TBL in initMathFunction()");
+    // A table of any other size is damaged (a short one would leave every
+    // later entry 0): it is made again, which also fills the tables.
+    if (bytes.size() != MATH_TABLE_FILE_SIZE) {
+        makeMathFunctionTableFile();
+        return;
+    }
     ByteReader in(bytes.data(), bytes.size());
     readFloats(in, sinTable, MATH_TABLE_ANGLES);
     readFloats(in, cosTable, MATH_TABLE_ANGLES);
     readFloats(in, tanTable, MATH_TABLE_ANGLES);
-    for (int i = 0; i < RANDOM_TABLE_SIZE && in.has(4); i++)
+    for (int i = 0; i < RANDOM_TABLE_SIZE; i++)
         randomTable[i] = in.i32();
 }

@@ -65,6 +65,10 @@ void hsvToRgbBy(float hue, float saturation, float value, float* r, float* g, fl
     if (hue == 360)
         hue = 0;
     float h = hue * 0.01666666753590107f;
+    // A hue outside the sectors writes nothing; one far outside (or not a
+    // number) must not reach the integer conversion at all.
+    if (!(h > -1.0f && h < 6.0f))
+        return;
     int i = (int)h;
     float f = h - i;
     float p = value * (1 - saturation);
@@ -80,9 +84,10 @@ void hsvToRgbBy(float hue, float saturation, float value, float* r, float* g, fl
     }
 }
 
+// A shift that is not a number leaves 0, not a value no byte can hold.
 static float clampUnit(float v)
 {
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
+    return v > 0 ? (v < 1 ? v : 1) : 0;
 }
 
 void RealColor::recolorBy(float hue, float saturationShift, float valueShift)

@@ -166,12 +166,13 @@ struct ObjArrays {
     Vec3* normals;
     Vec2* texCoords;
     ObjCounts counts;
+    ObjCounts read; // the entries filled so far: a face may name only those
 };
 
 static void writeCorner(const ObjArrays& a, const ObjLine* line, const ObjCorner& c, ShapeElement* e, int slot)
 {
-    if (c.position < 1 || c.position > a.counts.positions || c.texCoord < 0 || c.texCoord > a.counts.texCoords ||
-        c.normal < 0 || c.normal > a.counts.normals)
+    if (c.position < 1 || c.position > a.read.positions || c.texCoord < 0 || c.texCoord > a.read.texCoords ||
+        c.normal < 0 || c.normal > a.read.normals)
         reportLine(line);
     e->vertices()[slot] = a.positions[c.position - 1];
     e->normals()[slot] = c.normal ? a.normals[c.normal - 1] : zeroVectorA;
@@ -266,7 +267,10 @@ static void fillElements(FILE* file, long start, ShapeElement* elements, ObjArra
 {
     ObjLine line;
     char* corners[4];
-    int element = -1, positions = 0, normals = 0, texCoords = 0, slot = 0;
+    int element = -1, slot = 0;
+    int& positions = a.read.positions;
+    int& normals = a.read.normals;
+    int& texCoords = a.read.texCoords;
     fseek(file, start, SEEK_SET);
     while (readLine(file, &line)) {
         if (line.tokenCount > 0 && line.tokens[0][0] == '#' && strstr(line.text, "3DS"))

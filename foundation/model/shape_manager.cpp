@@ -2,6 +2,7 @@
 
 #include "foundation/image/texture.h"
 #include "foundation/model/data_memory.h"
+#include "foundation/platform/data_path.h"
 #include "foundation/platform/error_reporter.h"
 #include "foundation/platform/file_utils.h"
 
@@ -109,6 +110,10 @@ void ShapeManager::loadShapeBy(Shape* shape, const char* name)
     if (fileMode == SHAPE_FILE_PACK) {
         shape->loadShpFormatFrom(getItemFileBy(name), place, room, name);
     } else if (fileMode == SHAPE_FILE_SHP || fileMode == SHAPE_FILE_OBJ) {
+        // A loose file's name comes from the data; no part of it may lead
+        // out of the data directory.
+        if (!isSafeNamePath(name))
+            errorReporter.reportTerminationBy("invalid shape name(%s)-getShapePtrBy()", name);
         const char* extension = fileMode == SHAPE_FILE_SHP ? "shp" : "obj";
         char path[2 * SHAPE_MANAGER_NAME_SIZE + 8];
         if (rootDirectory[0])

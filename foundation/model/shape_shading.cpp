@@ -12,6 +12,17 @@ static inline uint8_t capped(int value)
     return (uint8_t)(value > 255 ? 255 : value);
 }
 
+// A facing step (1 - D.N) x 128 as an integer weight: 0..256 for unit
+// normals. Normals come from files, so a long or non-finite one is held to
+// that range before the conversion and the products that follow.
+static int facingWeight(float facing)
+{
+    float p = facing * 128.0f;
+    if (!(p > 0.0f))
+        return 0;
+    return p < 256.0f ? (int)p : 256;
+}
+
 static void setAll(PackedColor* buffer, int n, PackedColor color)
 {
     for (int i = 0; i < n; i++)
@@ -64,9 +75,7 @@ static void applyDirectional(PackedColor* buffer, const ShapeElement* e, int set
     const Vec3* normals = e->normals();
     const PackedColor* vc = e->colors();
     for (int i = 0; i < e->vertexCount; i++) {
-        int p = (int)((1.0f - dotProduct(d, normals[i])) * 128.0f);
-        if (p < 0)
-            p = 0;
+        int p = facingWeight(1.0f - dotProduct(d, normals[i]));
         putValue(&buffer[i], set, (vc[i].r * p * f.color.r) >> 16, (vc[i].g * p * f.color.g) >> 16,
                  (vc[i].b * p * f.color.b) >> 16);
     }
@@ -139,9 +148,7 @@ static void applyPositional(PackedColor* buffer, const ShapeElement* e, int set,
             if (k > 256)
                 k = 256;
             u.normalize();
-            int s = (int)((1.0f - dotProduct(u, normals[i])) * 128.0f);
-            if (s < 0)
-                s = 0;
+            int s = facingWeight(1.0f - dotProduct(u, normals[i]));
             putValue(&buffer[i], set, (((k * fc.r) >> 8) * vc[i].r * s) >> 16, (((k * fc.g) >> 8) * vc[i].g * s) >> 16,
                      (((k * fc.b) >> 8) * vc[i].b * s) >> 16);
         } else {

@@ -101,23 +101,6 @@ FILE* SkeletonManager::getItemFileBy(const char* name)
     return file;
 }
 
-// A loose file's name comes from the data; none of its parts may lead out of
-// the data directory.
-static bool isSafeSkeletonName(const char* name)
-{
-    char part[SKELETON_MANAGER_NAME_SIZE];
-    for (const char* start = name;;) {
-        size_t length = strcspn(start, "\\");
-        memcpy(part, start, length);
-        part[length] = 0;
-        if (!isSafeNamePart(part))
-            return false;
-        if (!start[length])
-            return true;
-        start += length + 1;
-    }
-}
-
 void SkeletonManager::loadSkeletonBy(Skeleton* skeleton, const char* name)
 {
     uint8_t* place = keyMemoryStart + keyMemoryUsed;
@@ -125,7 +108,9 @@ void SkeletonManager::loadSkeletonBy(Skeleton* skeleton, const char* name)
     if (fileMode == SKELETON_FILE_PACK) {
         skeleton->loadSkeFormatFrom(getItemFileBy(name), place, room, name);
     } else if (fileMode == SKELETON_FILE_SKE || fileMode == SKELETON_FILE_ASE) {
-        if (!isSafeSkeletonName(name))
+        // A loose file's name comes from the data; no part of it may lead
+        // out of the data directory.
+        if (!isSafeNamePath(name))
             errorReporter.reportTerminationBy("invalid skeleton name(%s)-getSkeletonPtrBy()", name);
         const char* extension = fileMode == SKELETON_FILE_SKE ? "ske" : "ase";
         char path[2 * SKELETON_MANAGER_NAME_SIZE + 8];

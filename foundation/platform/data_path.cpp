@@ -118,6 +118,20 @@ bool isSafeNamePart(const char* name)
     return strpbrk(name, "/\\:") == nullptr && strstr(name, "..") == nullptr;
 }
 
+bool isSafeNamePath(const char* name)
+{
+    if (!name)
+        return false;
+    for (const char* start = name;;) {
+        size_t length = strcspn(start, "\\");
+        if (!isSafeNamePart(std::string(start, length).c_str()))
+            return false;
+        if (!start[length])
+            return true;
+        start += length + 1;
+    }
+}
+
 bool readWholeFile(const char* name, std::vector<unsigned char>& out)
 {
     out.clear();
@@ -133,16 +147,23 @@ bool readWholeFile(const char* name, std::vector<unsigned char>& out)
     return ok;
 }
 
+bool dataFileSync = true;
+
 bool writeWholeFile(const char* name, const void* data, size_t size)
 {
     std::string target = resolveDataPath(name);
-    std::string temporary = target + ".tmp";
+    // Beside the target, for the rename; named by the process, so two
+    // running copies never write one temporary, and short, so a name at the
+    // length limit still has one.
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string temporary = folder + "." + std::to_string(getpid()) + ".tmp";
     FILE* file = fopen(temporary.c_str(), "wb");
     if (!file)
         return false;
-    bool ok = fwrite(data, 1, size, file) == size;
+    bool ok = size == 0 || fwrite(data, 1, size, file) == size;
     ok = (fflush(file) == 0) && ok;
-    ok = (fsync(fileno(file)) == 0) && ok;
+    ok = (!dataFileSync || fsync(fileno(file)) == 0) && ok;
     ok = (fclose(file) == 0) && ok;
     if (!ok || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());

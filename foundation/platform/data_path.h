@@ -23,8 +23,14 @@ std::vector<std::string> listDataFolder(const char* folder);
 // A single name part made from outside input (a typed name, a name from a
 // file or a peer): not empty, no '/', '\' or ':', and not "." or "..".
 bool isSafeNamePart(const char* name);
+// A name of such parts joined by '\' (a name from a file below a folder).
+bool isSafeNamePath(const char* name);
 
 // Whole-file helpers. The write goes to a temporary file that is renamed over
 // the target, so a crash while saving leaves the old file whole.
 bool readWholeFile(const char* name, std::vector<unsigned char>& out);
 bool writeWholeFile(const char* name, const void* data, size_t size);
+
+// Whether a whole-file write waits for the disk before the rename. Only
+// throwaway folders turn it off (the fuzz targets save thousands of files).
+extern bool dataFileSync;

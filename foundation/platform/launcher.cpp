@@ -7,7 +7,7 @@
 
 extern char** environ;
 
-bool launchProgram(const std::string& path, const char* const* arguments)
+static bool spawnProgram(const std::string& path, const char* const* arguments)
 {
     if (path.empty() || path[0] != '/')
         return false;
@@ -26,6 +26,13 @@ bool launchProgram(const std::string& path, const char* const* arguments)
     int result = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     return result == 0;
+}
+
+LaunchFunction launchFunction = spawnProgram;
+
+bool launchProgram(const std::string& path, const char* const* arguments)
+{
+    return launchFunction(path, arguments);
 }
 
 std::string executablePath()

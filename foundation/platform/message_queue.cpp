@@ -4,9 +4,12 @@
 #include "foundation/platform/terminate_signal.h"
 
 #include <SDL2/SDL.h>
+#include <cerrno>
 #include <deque>
+#include <poll.h>
+#include <sys/socket.h>
 
-enum { MAX_TIMERS = 16 };
+enum { MAX_TIMERS = 16, MAX_NOTICE_SOCKETS = 4 };
 
 struct PlatformTimer {
     int id;
@@ -19,6 +22,13 @@ static WindowProcedure focusProcedure;
 static std::deque<WindowMessage> queue;
 static PlatformTimer timers[MAX_TIMERS];
 static int timerCount;
+
+struct SelectedSocket {
+    int socket = -1;
+    uint32_t message = 0;
+    bool closed = false; // its close notice went out
+};
+static SelectedSocket selectedSockets[MAX_NOTICE_SOCKETS];
 
 MessageObserver messageObserver;
 
@@ -66,11 +76,79 @@ static void runTimers()
     }
 }
 
+bool selectSocketNotices(int socket, uint32_t message)
+{
+    cancelSocketNotices(socket);
+    for (SelectedSocket& s : selectedSockets) {
+        if (s.socket < 0) {
+            s = {socket, message, false};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Its waiting notice goes too: the socket number may be reused at once.
+void cancelSocketNotices(int socket)
+{
+    for (SelectedSocket& s : selectedSockets) {
+        if (s.socket != socket || socket < 0)
+            continue;
+        for (auto it = queue.begin(); it != queue.end();) {
+            if (it->message == s.message && it->wParam == (uintptr_t)socket)
+                it = queue.erase(it);
+            else
+                ++it;
+        }
+        s = SelectedSocket();
+    }
+}
+
+static bool noticePending(const SelectedSocket& s)
+{
+    for (const WindowMessage& m : queue)
+        if (m.message == s.message && m.wParam == (uintptr_t)s.socket)
+            return true;
+    return false;
+}
+
+// The notice a socket deserves now, 0 for none. A peek tells waiting bytes
+// from the end of the stream, which also reads as readable.
+static int socketNotice(int socket)
+{
+    pollfd wait = {socket, POLLIN, 0};
+    if (poll(&wait, 1, 0) != 1)
+        return 0;
+    if (wait.revents & POLLNVAL)
+        return SOCKET_NOTICE_CLOSE;
+    char byte;
+    ssize_t got = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got > 0)
+        return SOCKET_NOTICE_READ;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return 0;
+    return SOCKET_NOTICE_CLOSE;
+}
+
+static void postSocketNotices()
+{
+    for (SelectedSocket& s : selectedSockets) {
+        if (s.socket < 0 || s.closed || noticePending(s))
+            continue;
+        int notice = socketNotice(s.socket);
+        if (!notice)
+            continue;
+        s.closed = notice == SOCKET_NOTICE_CLOSE;
+        postMessage(s.message, (uintptr_t)s.socket, notice);
+    }
+}
+
 bool peekMessage()
 {
     runTerminateRequest();
     pumpPlatformEvents();
     runTimers();
+    postSocketNotices();
     return !queue.empty();
 }
 

@@ -62,6 +62,15 @@ void clearMessageQueue();
 bool setTimer(int id, uint32_t milliseconds);
 bool killTimer(int id);
 
+// Socket notices in place of the window system's: while a socket is
+// selected, every pump pass polls it and posts `message` with the socket in
+// wParam and SOCKET_NOTICE_READ (bytes wait) or SOCKET_NOTICE_CLOSE (the
+// peer closed, or an error) in lParam's low word; at most one notice of a
+// socket waits in the queue, and none follows its close notice.
+enum { SOCKET_NOTICE_READ = 1, SOCKET_NOTICE_CLOSE = 32 };
+bool selectSocketNotices(int socket, uint32_t message); // false when no slot is free
+void cancelSocketNotices(int socket);
+
 // Called for every message the procedure receives (tests watch the program
 // through it).
 typedef void (*MessageObserver)(uint32_t message, uintptr_t wParam, intptr_t lParam);

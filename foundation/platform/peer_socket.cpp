@@ -152,6 +152,25 @@ int connectSocket(const sockaddr_in& to, int timeoutMs)
     return s;
 }
 
+bool sendAllBytes(int s, const void* data, size_t size, int timeoutMs)
+{
+    const uint8_t* at = (const uint8_t*)data;
+    while (size > 0) {
+        ssize_t sent = send(s, at, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            at += sent;
+            size -= (size_t)sent;
+            continue;
+        }
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        pollfd wait = {s, POLLOUT, 0};
+        if (poll(&wait, 1, timeoutMs) != 1)
+            return false;
+    }
+    return true;
+}
+
 int boundPort(int s)
 {
     sockaddr_in address;

@@ -27,6 +27,10 @@ int acceptSocket(int listener, sockaddr_in* from);
 // Connects within `timeoutMs`.
 int connectSocket(const sockaddr_in& to, int timeoutMs);
 int boundPort(int socket);
+// Sends every byte on a stream socket, finishing partial writes and waiting
+// at most `timeoutMs` for each chance to write; never raises SIGPIPE. False
+// on an error or a stall.
+bool sendAllBytes(int socket, const void* data, size_t size, int timeoutMs);
 void closeSocket(int* socket);
 
 // The broadcast address of every interface that is up, at `port`.

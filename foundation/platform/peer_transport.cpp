@@ -268,6 +268,30 @@ int PeerTransport::destroyPlayer(uint32_t id)
     return PEER_OK;
 }
 
+int PeerTransport::dropPlayer(uint32_t id)
+{
+    std::lock_guard<std::mutex> held(mutex);
+    int index = findPlayer(id);
+    if (role != ROLE_HOST || index < 0 || index == ownIndex)
+        return PEER_INVALID_PLAYER;
+    int link = players[index].link;
+    if (link >= 0)
+        loseLink(link);
+    else
+        removePlayer(index);
+    wake();
+    return PEER_OK;
+}
+
+uint32_t PeerTransport::hostPlayerId()
+{
+    std::lock_guard<std::mutex> held(mutex);
+    for (const Player& player : players)
+        if (player.used && (player.flags & PEER_PLAYER_OF_HOST))
+            return player.id;
+    return 0;
+}
+
 int PeerTransport::getPlayerName(uint32_t id, char* buffer, uint32_t* size)
 {
     if (!size)

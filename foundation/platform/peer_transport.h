@@ -110,6 +110,11 @@ public:
 
     int createPlayer(const char* name, uint32_t* id);
     int destroyPlayer(uint32_t id);
+    // The host ends another player's place in its session (the client loses
+    // its connection).
+    int dropPlayer(uint32_t id);
+    // The hosting machine's player, 0 while none is known.
+    uint32_t hostPlayerId();
     // PEER_BUFFER_TOO_SMALL with *size set when the name does not fit.
     int getPlayerName(uint32_t id, char* buffer, uint32_t* size);
 

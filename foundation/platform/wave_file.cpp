@@ -5,7 +5,9 @@
 #include <cstring>
 #include <new>
 
-enum { WAVE_RATE_MIN = 100, WAVE_RATE_MAX = 200000, FORMAT_CHUNK_MIN = 16 };
+// The lowest rate in use (8 kHz) bounds what a file can grow to in the
+// mixer's format: an 8-bit mono source at most 22 times its size.
+enum { WAVE_RATE_MIN = 8000, WAVE_RATE_MAX = 200000, FORMAT_CHUNK_MIN = 16 };
 
 static bool isChunkId(const uint8_t* bytes, const char* id)
 {

@@ -20,7 +20,11 @@ struct ShapeElement;
 enum {
     // TextureId + 1: entry 0 is untextured, ids 0..3071 follow.
     VIEW_TEXTURE_LIST_SIZE = TEXTURE_POOL_COUNT * TEXTURE_ID_POOL_STRIDE + 1,
-    ANIMATION_SCRATCH_SIZE = 1000
+    ANIMATION_SCRATCH_SIZE = 1000,
+    // Opaque elements drawn as one batch, vertices taken through their
+    // model matrices on the CPU: one draw in place of one per element.
+    BATCH_VERTEX_LIMIT = 4096,
+    BATCH_INDEX_LIMIT = 3 * BATCH_VERTEX_LIMIT
 };
 
 // Their sizes in the system's 32-bit layout, which the data size counts.
@@ -73,6 +77,12 @@ struct RenderQuad {
 struct RenderLine {
     PackedColor color;
     float points[2][4]; // clip coordinates
+};
+
+// A vertex on the screen for the facing test of a batch: normalised x and
+// y, and how far off they may be; negative behind the eye.
+struct FacingPoint {
+    float x, y, error;
 };
 
 struct DepthPair {
@@ -171,7 +181,12 @@ private:
     void queueBlendedElementBy(const RenderLink* link, const PackedColor* colors, TextureId texture,
                                float animationOffset);
     const PackedColor* linkColorsBy(const RenderLink* link);
-    void setArraysBy(const ShapeElement* element, const PackedColor* colors, const Vec2* texCoords);
+    void setArraysBy(int count, const Vec3* vertices, const PackedColor* colors, const Vec2* texCoords);
+    void setFaceStateBy(int faceState);
+    bool canBatch(const ShapeElement* element) const;
+    int culledFacingBy(int faceState) const;
+    void addToBatchBy(const RenderLink* link, const PackedColor* colors, const Vec2* texCoords, int faceState);
+    void drawBatch();
     void drawDecals(int mode);
     void drawLines();
     void sortBlended();
@@ -181,6 +196,24 @@ private:
 
     Vec2 animationScratch[ANIMATION_SCRATCH_SIZE];
     int currentFaceState; // culling and depth flags in effect while elements draw
+
+    Vec3 batchVertices[BATCH_VERTEX_LIMIT];
+    PackedColor batchColors[BATCH_VERTEX_LIMIT];
+    Vec2 batchTexCoords[BATCH_VERTEX_LIMIT];
+    uint32_t batchIndices[BATCH_INDEX_LIMIT];
+    int batchVertexCount = 0, batchIndexCount = 0;
+    int batchFaceState = 0;
+    bool batchTextured = false;
+    bool frontFaceClockwise = false;
+    // Of the element being added: its vertices as the facing test sees
+    // them, and where each went in the batch (−1: not yet).
+    FacingPoint elementPoints[BATCH_VERTEX_LIMIT];
+    int32_t batchSlots[BATCH_VERTEX_LIMIT];
+
+public:
+    // 0 draws every opaque element by itself with the GL transformation:
+    // the picture the batches are held to.
+    int32_t batchElements = 1;
 };
 
 // m x (x, y, z, 1).

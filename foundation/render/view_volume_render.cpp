@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstring>
 
 // The drawing passes of the render queue, in their fixed order.
@@ -138,34 +139,170 @@ void ViewVolume::queueBlendedElementBy(const RenderLink* link, const PackedColor
     }
 }
 
-void ViewVolume::setArraysBy(const ShapeElement* e, const PackedColor* colors, const Vec2* texCoords)
+void ViewVolume::setArraysBy(int n, const Vec3* vertices, const PackedColor* colors, const Vec2* texCoords)
 {
-    int n = e->vertexCount;
     if (hasVertexArrayExt) {
-        glVertexPointerEXT(3, GL_FLOAT, 0, n, e->vertices());
+        glVertexPointerEXT(3, GL_FLOAT, 0, n, vertices);
         glColorPointerEXT(4, GL_UNSIGNED_BYTE, 0, n, colors);
         if (texCoords)
             glTexCoordPointerEXT(2, GL_FLOAT, 0, n, texCoords);
         return;
     }
-    glVertexPointer(3, GL_FLOAT, 0, e->vertices());
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
     if (texCoords)
         glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
 }
 
-static void setFaceStateBy(int flags)
+// Only a change of face state is sent: each state change makes the driver
+// validate the next draw again.
+void ViewVolume::setFaceStateBy(int faceState)
 {
-    if (flags & ELEMENT_NO_CULLING) {
+    if (faceState == currentFaceState)
+        return;
+    currentFaceState = faceState;
+    if (faceState & ELEMENT_NO_CULLING) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
-        glCullFace(flags & ELEMENT_CULL_FRONT ? GL_FRONT : GL_BACK);
+        glCullFace(faceState & ELEMENT_CULL_FRONT ? GL_FRONT : GL_BACK);
     }
-    if (flags & ELEMENT_NO_DEPTH_TEST)
+    if (faceState & ELEMENT_NO_DEPTH_TEST)
         glDisable(GL_DEPTH_TEST);
     else
         glEnable(GL_DEPTH_TEST);
+}
+
+// Triangle lists join a batch; strips and fans are drawn as they are.
+bool ViewVolume::canBatch(const ShapeElement* e) const
+{
+    if (!batchElements || e->vertexCount > BATCH_VERTEX_LIMIT)
+        return false;
+    int indices = 0;
+    for (int g = 0; g < e->groupCount; g++) {
+        const PrimitiveGroup* group = &e->groups()[g];
+        if (group->mode != PRIMITIVE_TRIANGLES)
+            return false;
+        indices += group->indexCount;
+    }
+    return indices <= BATCH_INDEX_LIMIT;
+}
+
+static void countTrianglesBy(const PrimitiveGroup* group, int32_t* drawn)
+{
+    if (group->mode == PRIMITIVE_TRIANGLES)
+        *drawn += group->indexCount / 3;
+    else if (group->indexCount > 2)
+        *drawn += group->indexCount - 2;
+}
+
+// Our transform and GL's round differently: a vertex is taken to be off by
+// up to NDC_ERROR of its size, far above either's rounding, so that only a
+// triangle GL is sure to cull is left out of a batch and one near edge-on is
+// left to GL.
+static const float NDC_ERROR = 1e-5f;
+
+// A vertex taken to the screen by a matrix to clip coordinates (z is not
+// needed).
+static FacingPoint facingPointOf(const Matrix4& toClip, const Vec3& v)
+{
+    const float* m = toClip.m;
+    float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+    // Without a branch, so that the loop over the vertices runs on vectors;
+    // a vertex behind the eye gets a negative allowance: GL decides after
+    // clipping.
+    float perW = 1 / (w > 0 ? w : 1);
+    float x = (m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12]) * perW;
+    float y = (m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13]) * perW;
+    return {x, y, w > 0 ? NDC_ERROR * (1 + fabsf(x) + fabsf(y)) : -1};
+}
+
+// 1 counter-clockwise on the screen, −1 clockwise, 0 when not sure.
+static int facingOf(const FacingPoint& a, const FacingPoint& b, const FacingPoint& c)
+{
+    if (a.error < 0 || b.error < 0 || c.error < 0)
+        return 0;
+    float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+    float cross = e1x * e2y - e1y * e2x;
+    float error1 = a.error + b.error, error2 = a.error + c.error;
+    float bound = error1 * (fabsf(e2x) + fabsf(e2y)) + error2 * (fabsf(e1x) + fabsf(e1y)) + 2 * error1 * error2;
+    if (cross > bound)
+        return 1;
+    return cross < -bound ? -1 : 0;
+}
+
+// The facing (of counter-clockwise window order) that GL culls under a face
+// state, 0 for none.
+int ViewVolume::culledFacingBy(int faceState) const
+{
+    if (faceState & ELEMENT_NO_CULLING)
+        return 0;
+    int back = frontFaceClockwise ? 1 : -1;
+    return faceState & ELEMENT_CULL_FRONT ? -back : back;
+}
+
+// The batch keeps the order of the elements and of their triangles, so the
+// picture is the one the elements make drawn one by one. Only the vertices
+// of the triangles kept are taken into the batch.
+void ViewVolume::addToBatchBy(const RenderLink* link, const PackedColor* colors, const Vec2* texCoords,
+                              int faceState)
+{
+    const ShapeElement* e = link->element;
+    int indices = 0;
+    for (int g = 0; g < e->groupCount; g++)
+        indices += e->groups()[g].indexCount;
+    if (faceState != batchFaceState || batchVertexCount + e->vertexCount > BATCH_VERTEX_LIMIT ||
+        batchIndexCount + indices > BATCH_INDEX_LIMIT)
+        drawBatch();
+    batchFaceState = faceState;
+    batchTextured = texCoords != nullptr;
+
+    const Matrix4& m = *link->matrix;
+    const Vec3* vertices = e->vertices();
+    int culled = culledFacingBy(faceState);
+    if (culled) {
+        Matrix4 toClip;
+        multiplyMatrixBy(toClip, product, m);
+        for (int i = 0; i < e->vertexCount; i++)
+            elementPoints[i] = facingPointOf(toClip, vertices[i]);
+    }
+    for (int i = 0; i < e->vertexCount; i++)
+        batchSlots[i] = -1;
+    for (int g = 0; g < e->groupCount; g++) {
+        const PrimitiveGroup* group = &e->groups()[g];
+        const uint32_t* from = group->indices();
+        for (int i = 0; i + 2 < group->indexCount; i += 3) {
+            const FacingPoint* points = elementPoints;
+            if (culled && facingOf(points[from[i]], points[from[i + 1]], points[from[i + 2]]) == culled)
+                continue;
+            for (int c = 0; c < 3; c++) {
+                uint32_t v = from[i + c];
+                if (batchSlots[v] < 0) {
+                    int slot = batchSlots[v] = batchVertexCount++;
+                    const Vec3& p = vertices[v];
+                    batchVertices[slot] = {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                                           m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                                           m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+                    batchColors[slot] = colors[v];
+                    if (texCoords)
+                        batchTexCoords[slot] = texCoords[v];
+                }
+                batchIndices[batchIndexCount++] = (uint32_t)batchSlots[v];
+            }
+        }
+        countTrianglesBy(group, &trianglesDrawn);
+    }
+}
+
+void ViewVolume::drawBatch()
+{
+    if (batchIndexCount) {
+        setFaceStateBy(batchFaceState);
+        setArraysBy(batchVertexCount, batchVertices, batchColors, batchTextured ? batchTexCoords : nullptr);
+        glDrawElements(GL_TRIANGLES, batchIndexCount, GL_UNSIGNED_INT, batchIndices);
+    }
+    batchVertexCount = 0;
+    batchIndexCount = 0;
 }
 
 void ViewVolume::drawLinkBy(const RenderLink* link, TextureId texture, int mode, float offset)
@@ -191,23 +328,20 @@ void ViewVolume::drawLinkBy(const RenderLink* link, TextureId texture, int mode,
             texCoords = animationScratch;
         }
     }
-    setArraysBy(e, colors, texCoords);
+    int faceState = e->flags & (ELEMENT_NO_CULLING | ELEMENT_CULL_FRONT | ELEMENT_NO_DEPTH_TEST);
+    if (canBatch(e)) {
+        addToBatchBy(link, colors, texCoords, faceState);
+        return;
+    }
+    drawBatch();
+    setArraysBy(e->vertexCount, e->vertices(), colors, texCoords);
     glPushMatrix();
     glMultMatrixf(link->matrix->m);
-    // Only a change of face state is sent: each state change makes the
-    // driver validate the next draw again.
-    int faceState = e->flags & (ELEMENT_NO_CULLING | ELEMENT_CULL_FRONT | ELEMENT_NO_DEPTH_TEST);
-    if (faceState != currentFaceState) {
-        setFaceStateBy(faceState);
-        currentFaceState = faceState;
-    }
+    setFaceStateBy(faceState);
     for (int g = 0; g < e->groupCount; g++) {
         const PrimitiveGroup* group = &e->groups()[g];
         glDrawElements(group->mode, group->indexCount, GL_UNSIGNED_INT, group->indices());
-        if (group->mode == PRIMITIVE_TRIANGLES)
-            trianglesDrawn += group->indexCount / 3;
-        else if (group->indexCount > 2)
-            trianglesDrawn += group->indexCount - 2;
+        countTrianglesBy(group, &trianglesDrawn);
     }
     glPopMatrix();
 }
@@ -217,6 +351,11 @@ void ViewVolume::drawElementsBy(int mode, float offset)
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     currentFaceState = -1;
+    GLint frontFace = GL_CCW;
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    frontFaceClockwise = frontFace == GL_CW;
+    batchVertexCount = 0;
+    batchIndexCount = 0;
     for (int i = 0; i < usedTextureCount; i++) {
         int list = usedTextures[i];
         TextureId texture = mode == RENDER_UNTEXTURED || !textureManagerPtr ? -1 : list - 1;
@@ -232,6 +371,7 @@ void ViewVolume::drawElementsBy(int mode, float offset)
             elementsDrawn++;
             drawLinkBy(link, texture, mode, offset);
         }
+        drawBatch();
         if (texture >= 0)
             glDisable(GL_TEXTURE_2D);
     }

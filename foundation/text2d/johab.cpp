@@ -25,7 +25,9 @@ static const unsigned char jongVariantTable[22] = {0, 0, 2, 0, 2, 1, 2, 1, 2, 3,
 // Row 0xA4 from 0xA1 on: the 51 modern jamo, each as the standard lone-jamo
 // Johab code (consonant clusters that only end a syllable sit in the final
 // field).
-enum { JAMO_COUNT = 51, JAMO_OTHER = 0x8761 };
+// The filler (A4D4) and the old jamo after it have no lone form here and
+// draw as the Johab filler, all three fields blank.
+enum { JAMO_COUNT = 51, JAMO_OTHER = 0x8761, JOHAB_FILLER = 0x8441, JAMO_ROW_END = 0xFE - 0xA1 };
 static const unsigned short jamoJohab[JAMO_COUNT] = {
     0x8841, 0x8C41, 0x8444, 0x9041, 0x8446, 0x8447, 0x9441, 0x9841, 0x9C41, 0x844A, 0x844B, 0x844C, 0x844D,
     0x844E, 0x844F, 0x8450, 0xA041, 0xA441, 0xA841, 0x8454, 0xAC41, 0xB041, 0xB441, 0xB841, 0xBC41, 0xC041,
@@ -54,7 +56,9 @@ int toJohab(int code)
     int low = code & 0xFF;
     if (high == 0xA4) {
         int index = low - 0xA1;
-        return index >= 0 && index < JAMO_COUNT ? jamoJohab[index] : (int)JAMO_OTHER;
+        if (index < 0 || index > JAMO_ROW_END)
+            return JAMO_OTHER;
+        return index < JAMO_COUNT ? jamoJohab[index] : (int)JOHAB_FILLER;
     }
     if (high >= 0xA1 && high <= 0xAC)
         return isRowByte(low) ? symbolJohab(high, low, high - 0xA1, 0xD9) : 0;

@@ -3,6 +3,7 @@
 // A fuzz target's own temporary data directory and report hooks: boxes are
 // dropped and a termination throws `FuzzTerminated`, so bad input never ends
 // the process.
+#include "foundation/platform/data_path.h"
 #include "foundation/platform/error_reporter.h"
 #include "foundation/platform/message_box.h"
 
@@ -55,6 +56,8 @@ inline void enterFuzzWorkFolder()
     messageBoxFunction = fuzzNoBox;
     errorBoxFunction = fuzzNoBox;
     terminationFunction = fuzzThrowOnTermination;
+    // The folder is thrown away: its saves need not wait for the disk.
+    dataFileSync = false;
     static bool entered = false;
     if (entered)
         return;

@@ -97,9 +97,10 @@ TEST(WaveFile, OnlyFormatsTheVoicesCanPlayConvert)
     } cases[] = {
         {"16-bit mono", 1, 44100, 2, 16, 16, true},
         {"8-bit stereo", 2, 11025, 2, 8, 16, true},
-        {"lowest rate", 1, 100, 2, 16, 16, true},
+        {"lowest rate", 1, 8000, 2, 16, 16, true},
         {"highest rate", 1, 200000, 2, 16, 16, true},
-        {"rate too low", 1, 99, 2, 16, 16, false},
+        {"rate too low", 1, 7999, 2, 16, 16, false},
+        {"a 100 Hz file would grow 1,764 times", 1, 100, 1, 8, 16, false},
         {"rate too high", 1, 200001, 2, 16, 16, false},
         {"24-bit", 1, 44100, 3, 24, 15, false},
         {"no channels", 0, 44100, 0, 16, 16, false},

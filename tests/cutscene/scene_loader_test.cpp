@@ -10,6 +10,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 static const float white[4] = {1, 1, 1, 1};
 
 static std::string errorLog()
@@ -433,6 +435,10 @@ static const DamagedCase damagedCases[] = {
     {"part count", [](SceneFileSource& s) { s.meshes[0].partCount = 2; }, nullptr},
     {"vertex components", [](SceneFileSource& s) { s.meshes[0].components = 3; }, nullptr},
     {"frame time", [](SceneFileSource& s) { s.frameTime = 0; }, nullptr},
+    {"infinite frame count", [](SceneFileSource& s) { s.frameCount = INFINITY; }, nullptr},
+    {"frame count not a number", [](SceneFileSource& s) { s.frameCount = NAN; }, nullptr},
+    {"negative frame count", [](SceneFileSource& s) { s.frameCount = -1; }, nullptr},
+    {"frame count past float steps", [](SceneFileSource& s) { s.frameCount = 3e7f; }, nullptr},
     // Names that would leave the scene directory.
     {"texture name up", [](SceneFileSource& s) { s.textures[0].name = "..\\t.bmp"; }, nullptr},
     {"texture name absolute", [](SceneFileSource& s) { s.textures[0].name = "/etc/t.bmp"; }, nullptr},

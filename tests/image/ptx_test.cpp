@@ -259,6 +259,27 @@ TEST(Ptx, EncoderRoundTripStaysClose)
         }
 }
 
+// A plane of one value (an opaque alpha, a grey field) comes back as close
+// as the step allows: the extremes always, every value from quality 200 on,
+// where the DC step is one level.
+TEST(Ptx, ConstantPlanesDecodeToTheirValue)
+{
+    const int w = 16, h = 16;
+    for (int quality : {20, 40, 75, 100, 200, 400})
+        for (int value = 0; value < 256; value++) {
+            std::vector<unsigned char> image((size_t)w * h * 4, (unsigned char)value);
+            std::vector<unsigned char> file;
+            ASSERT_TRUE(encodePtxAt(image.data(), w, h, true, quality, file));
+            Decoded d = decodeFile(file);
+            int quantizer[64];
+            ptxBuildQuantizer(quality, quantizer);
+            int allowed = value == 0 || value == 255 || quality >= 200 ? 0 : quantizer[0] / 64;
+            for (int c = 0; c < 4; c++)
+                ASSERT_LE(abs(d.pixel(5, 9, c) - value), allowed)
+                    << "value " << value << ", quality " << quality << ", channel " << c;
+        }
+}
+
 TEST(Ptx, AlphaIsChannelThreeAsDecoded)
 {
     // Grey pixels whose alpha equals their grey: the luminance and alpha

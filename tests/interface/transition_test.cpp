@@ -90,6 +90,7 @@ TEST_F(Transitions, BackwardFlightRemovesTheNewestSegmentButNeverTheLast)
     interfaceMode = 300;
     EXPECT_GT(framesUntilModeChange(1, TRANSITION_START_BACKWARD), 0);
     ASSERT_NE(tunnelRingList, nullptr); // the one segment stays
+    EXPECT_EQ(tunnelDepth, 0) << "and so does its depth";
 }
 
 TEST_F(Transitions, TheCountLivesInTheSegmentBeforeTheNewest)

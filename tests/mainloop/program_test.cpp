@@ -1,6 +1,9 @@
 #include "foundation/platform/message_queue.h"
 #include "foundation/platform/window.h"
+#include "shell/config_file.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
@@ -56,6 +59,11 @@ TEST(Program, RunsFramesTakesTimersAndExitsCleanly)
 {
     TempDataDir dir;
     ASSERT_TRUE(buildSampleData(dir.path()));
+    // A volume far out of its range is held to it, not multiplied past int.
+    snprintf(dataFolder, sizeof(dataFolder), "initdata/");
+    loadConfigFile();
+    soundSettings.effectVolume = 2147483647;
+    writeConfigFile();
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runProgramUntilTimer(), ::testing::ExitedWithCode(0),
                 "sequence: create timer close destroy; frames ran");

@@ -1,4 +1,5 @@
 #include "foundation/platform/gl_window.h"
+#include "foundation/platform/launcher.h"
 #include "foundation/platform/message_queue.h"
 #include "network/lobby_client.h"
 #include "shell/display_mode.h"
@@ -7,7 +8,9 @@
 #include "tests/support/test_support.h"
 
 #include <GL/gl.h>
+#include <cmath>
 #include <cstring>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,14 +36,18 @@ TEST(MainWindowProcedure, LobbyNoticesRewriteTheReplyResultOnly)
         uint32_t message;
         int reply, listState;
         int wantResult, wantArrived, wantEnd;
+        int whole = 1; // a whole reply arrived with the notice
     } cases[] = {
         {WM_LOBBY_ROOM, 102, 0, 1, 0, 7},
         {WM_LOBBY_ROOM, 103, 202, 3, 1, 1},
         {WM_LOBBY_ROOM, 55, 203, 0, 1, 3},
         {WM_LOBBY_ONLINE, 102, 203, 1, 1, 3},
+        {WM_LOBBY_ROOM, 102, 202, 9, 0, 7, 0}, // a part of a reply changes nothing
     };
     for (const Case& c : cases) {
         roomListArrived = onlineRoomListArrived = 0;
+        serverReplyResult = 9;
+        lobbyReplyArrived = c.whole;
         listEndKind = 7;
         roomReplyResult = onlineReplyResult = c.reply;
         roomListState = onlineRoomListState = c.listState;
@@ -122,6 +129,110 @@ TEST(GlWindow, ProjectionIsRebuiltOnlyWhenTheModeChangesOrAfterAResize)
     EXPECT_NEAR(m[0], 2.0f / 320.0f, 1e-7);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(setDisplayModeBy(1024, 768, 0), 1); // the offscreen display's own size
+}
+
+// The main window's first state, read back from GL after a state that
+// differs in every point.
+TEST(DisplayMode, TheMainWindowStartsFromTheDefaultGLState)
+{
+    OffscreenGL gl(320, 240);
+    ASSERT_TRUE(gl.ready());
+    const GLenum enabled[] = {GL_BLEND, GL_DEPTH_TEST};
+    const GLenum disabled[] = {GL_TEXTURE_2D, GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH,
+                               GL_LIGHTING,   GL_LIGHT0,       GL_FOG,         GL_CULL_FACE};
+    for (GLenum cap : enabled)
+        glDisable(cap);
+    for (GLenum cap : disabled)
+        glEnable(cap);
+    for (GLenum hint : {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT, GL_FOG_HINT})
+        glHint(hint, GL_FASTEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDepthFunc(GL_LESS);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    projectionMode = 0;
+    fieldOfView = 45;
+
+    initMainGLState(320, 240);
+    for (GLenum cap : enabled)
+        EXPECT_TRUE(glIsEnabled(cap)) << std::hex << cap;
+    for (GLenum cap : disabled)
+        EXPECT_FALSE(glIsEnabled(cap)) << std::hex << cap;
+    auto integer = [](GLenum name) {
+        GLint values[4] = {};
+        glGetIntegerv(name, values);
+        return values[0];
+    };
+    const struct {
+        GLenum name;
+        GLint value;
+    } values[] = {
+        {GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST}, {GL_POINT_SMOOTH_HINT, GL_NICEST}, {GL_LINE_SMOOTH_HINT, GL_NICEST},
+        {GL_FOG_HINT, GL_NICEST},                    {GL_BLEND_SRC, GL_SRC_ALPHA},      {GL_BLEND_DST, GL_ONE_MINUS_SRC_ALPHA},
+        {GL_DEPTH_FUNC, GL_LEQUAL},                  {GL_POLYGON_MODE, GL_FILL},        {GL_FRONT_FACE, GL_CCW},
+        {GL_CULL_FACE_MODE, GL_BACK},                {GL_MATRIX_MODE, GL_MODELVIEW},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(integer(v.name), v.value) << std::hex << v.name;
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODULATE);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 240);
+    float m[16];
+    projectionMatrix(m);
+    EXPECT_NEAR(m[5], 1.0f / tanf(22.5f * 3.14159265f / 180), 1e-4); // 45 degrees
+    EXPECT_NEAR(m[0], m[5] * 0.75f, 1e-4);                          // the aspect 4:3
+    EXPECT_NEAR(m[14], -2.0f * 20000 / (20000 - 1), 1e-3);            // near 1, far 20000
+    EXPECT_EQ(projectionMode, 1);
+    EXPECT_FLOAT_EQ(aspectRatio, 320.0f / 240.0f);
+}
+
+bool reportLaunch(const std::string& path, const char* const* arguments)
+{
+    std::string line = "launch " + path;
+    for (const char* const* a = arguments; *a; a++)
+        line += std::string(" [") + *a + "]";
+    fprintf(stderr, "%s.\n", line.c_str());
+    return true;
+}
+
+bool refuseLaunch(const std::string&, const char* const*)
+{
+    _exit(3);
+}
+
+void destroyMainWindowFor(int reason, LaunchFunction launch)
+{
+    exitReason = reason;
+    launchFunction = launch;
+    mainWndProc(WM_DESTROY, 0, 0);
+}
+
+// WM_DESTROY carries out the exit action, then ends the process with 0.
+TEST(MainWindowProcedure, ExitActionsStartTheirProgramsWithTheirArguments)
+{
+    snprintf(supportPageOpener, sizeof(supportPageOpener), "/opt/browser/open");
+    snprintf(supportPageHost, sizeof(supportPageHost), "support.example.org");
+    const struct {
+        int reason;
+        std::string launched; // the line the launch prints
+        LaunchFunction launch;
+    } cases[] = {
+        {0, "", refuseLaunch},
+        {1, "launch " + executablePath() + "\\.", reportLaunch},
+        {2, "launch /opt/browser/open \\[http://support\\.example\\.org/html/support\\.html\\]\\.", reportLaunch},
+        {3, "launch " + executableFolder() + "HostServer \\[1\\]\\.", reportLaunch},
+        {7, "", refuseLaunch},
+    };
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    for (const auto& c : cases)
+        EXPECT_EXIT(destroyMainWindowFor(c.reason, c.launch), ::testing::ExitedWithCode(0), c.launched)
+            << "exit reason " << c.reason;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Color, RecolourCases)
 {
     struct Case {
@@ -19,6 +21,11 @@ TEST(Color, RecolourCases)
         {"hue 400 is 40", RealColor::red, 400, 0, 0, {1, 2.0f / 3, 0, 1}},
         {"hue 720 is 360, then 0", RealColor::blue, 720, 0, 0, {1, 0, 0, 1}},
         {"hue above 720 keeps r, g, b", {0.2f, 0.4f, 0.6f, 0.5f}, 800, 0, 0, {0.2f, 0.4f, 0.6f, 0.5f}},
+        {"hue far above keeps r, g, b", {0.2f, 0.4f, 0.6f, 0.5f}, 3e38f, 0, 0, {0.2f, 0.4f, 0.6f, 0.5f}},
+        {"hue far below keeps r, g, b", {0.2f, 0.4f, 0.6f, 0.5f}, -3e38f, 0, 0, {0.2f, 0.4f, 0.6f, 0.5f}},
+        {"infinite hue keeps r, g, b", {0.2f, 0.4f, 0.6f, 0.5f}, INFINITY, 0, 0, {0.2f, 0.4f, 0.6f, 0.5f}},
+        {"hue not a number keeps r, g, b", {0.2f, 0.4f, 0.6f, 0.5f}, NAN, 0, 0, {0.2f, 0.4f, 0.6f, 0.5f}},
+        {"shifts not a number clamp to 0", {0.5f, 0.25f, 0.25f, 1}, 120, NAN, NAN, {0, 0, 0, 1}},
         {"saturation clamps to 1", {0.5f, 0.25f, 0.25f, 1}, 120, 5, 0, {0, 0.5f, 0, 1}},
         {"saturation clamps to 0", {0.5f, 0.25f, 0.25f, 1}, 120, -5, 0, {0.5f, 0.5f, 0.5f, 1}},
         {"value clamps to 1", {0.5f, 0.25f, 0.25f, 0.3f}, 0, 0, 5, {1, 0.5f, 0.5f, 0.3f}},

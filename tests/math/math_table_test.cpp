@@ -44,18 +44,26 @@ TEST(MathTable, MadeWhenMissingAndReadBack)
     EXPECT_EQ(randomTable[0], 41);
 }
 
-TEST(MathTable, ShortFileKeepsTheEntriesItDoesNotReach)
+TEST(MathTable, AFileOfAnotherSizeIsMadeAgain)
 {
     TempDataDir dir;
     initMathFunction();
-    std::vector<unsigned char> bytes = readFile("MATHFUNC.TBL");
-    bytes.resize(43200 + 8); // sines, cosines, tangents and two random values
-    bytes[43200] = 7;
-    dir.write("MATHFUNC.TBL", bytes);
-    randomTable[2] = 12345;
-    initMathFunction();
-    EXPECT_EQ(randomTable[0], 7);
-    EXPECT_EQ(randomTable[2], 12345);
+    const std::vector<unsigned char> whole = readFile("MATHFUNC.TBL");
+    const size_t sizes[] = {0, 43200 + 8, 59584 - 1, 59584 + 4};
+    for (size_t size : sizes) {
+        std::vector<unsigned char> bytes = whole;
+        bytes.resize(size, 0xAB);
+        if (size > 43200)
+            bytes[43200] = 7;
+        dir.write("MATHFUNC.TBL", bytes);
+        randomTable[0] = randomTable[4095] = 12345;
+        sinTable[900] = 0;
+        initMathFunction();
+        EXPECT_EQ(randomTable[0], 41) << size;
+        EXPECT_EQ(randomTable[4095], whole[59580] | whole[59581] << 8) << size;
+        EXPECT_FLOAT_EQ(sinTable[900], 1.0f) << size;
+        EXPECT_EQ(readFile("MATHFUNC.TBL"), whole) << size;
+    }
 }
 
 static std::string terminationText(void (*run)())

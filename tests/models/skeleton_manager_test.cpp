@@ -69,7 +69,7 @@ TEST(SkeletonManager, Failures)
     EXPECT_EQ(fatalTextOf([&] { manager.getSkeletonPtrBy("rig\\..\\big"); }),
               "invalid skeleton name(RIG\\..\\BIG)-getSkeletonPtrBy()");
     EXPECT_EQ(fatalTextOf([&] { manager.getSkeletonPtrBy(std::string(70, 'L').c_str()); }),
-              "skeleton name is too long(" + std::string(70, 'L') + ")-getSkeletonPtrBy()");
+              std::string("skeleton name is too long(") + std::string(70, 'L') + ")-getSkeletonPtrBy()");
 
     manager.initBy("", 4, SKELETON_FILE_ASE, 1000, nullptr, 0);
     EXPECT_EQ(manager.getSkeletonPtrBy("small")->nodeCount, 1);
@@ -81,6 +81,9 @@ TEST(SkeletonManager, Failures)
 
 TEST(SkeletonManager, PackItemsAreFoundByName)
 {
+    // The pack stays open for the program's life: one that an earlier test
+    // opened (the machine render's) must not stand in for this one.
+    closeItemPack(&skeletonItems);
     TempDataDir dir;
     std::vector<unsigned char> one = skeletonBytes(1);
     std::vector<unsigned char> three = skeletonBytes(3, 700);

@@ -43,7 +43,11 @@ TEST(DataPath, WholeFileWriteReplacesAtomically)
     std::vector<unsigned char> back;
     ASSERT_TRUE(readWholeFile("save.dat", back));
     EXPECT_EQ(std::string((const char*)back.data()), "new");
-    EXPECT_FALSE(dataFileExists("save.dat.tmp"));
+    EXPECT_EQ(listDataFolder("."), std::vector<std::string>{"save.dat"}) << "no temporary is left beside it";
+    // An empty file is written from no bytes at all.
+    ASSERT_TRUE(writeWholeFile("save.dat", nullptr, 0));
+    ASSERT_TRUE(readWholeFile("save.dat", back));
+    EXPECT_TRUE(back.empty());
 }
 
 TEST(ByteIO, LittleEndianFieldsAndShortReads)

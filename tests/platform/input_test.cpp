@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <strings.h>
 
 namespace {
 
@@ -220,6 +222,41 @@ TEST(KeyNames, EveryNamedKeyHasAnSdlKeyAndBack)
     EXPECT_EQ(keyLeftButton, 250);
     EXPECT_EQ(keyRightButton, 251);
     EXPECT_EQ(keyDelete2, 211);
+}
+
+// The names the configuration stores must name the keys SDL reads: each
+// equals SDL's own name without regard to case, or is one of these.
+TEST(KeyNames, EachNameIsTheKeySdlCallsSo)
+{
+    static const struct {
+        const char* ours;
+        const char* sdl;
+    } renamed[] = {
+        {"ENTER", "Return"},          {"LEFT-CONTROL", "Left Ctrl"},  {"RIGHT-CONTROL", "Right Ctrl"},
+        {"LEFT-SHIFT", "Left Shift"}, {"RIGHT-SHIFT", "Right Shift"}, {"LEFT-ALT", "Left Alt"},
+        {"RIGHT-ALT", "Right Alt"},   {"SPACEBAR", "Space"},          {"CAPS-LOCK", "CapsLock"},
+        {"NUM-LOCK", "Numlock"},      {"SCROLL-LOCK", "ScrollLock"},  {"*", "Keypad *"},
+        {"NUM-MINUS", "Keypad -"},    {"NUM-ADD", "Keypad +"},        {"NUM-DECIMAL", "Keypad ."},
+        {"NUM-ENTER", "Keypad Enter"}, {"NUM-COMMA", "Keypad ,"},     {"NUM-DIVIDE", "Keypad /"},
+        {"SYSRQ", "PrintScreen"},     {"PGUP", "PageUp"},             {"PGDN", "PageDown"},
+        {"LEFT-WIN", "Left GUI"},     {"RIGHT-WIN", "Right GUI"},     {"APPS", "Application"},
+    };
+    int checked = 0;
+    for (int code = 0; code < 250; code++) {
+        const char* name = keyNameTable[code];
+        if (!strcmp(name, " "))
+            continue;
+        std::string expected = name;
+        for (const auto& r : renamed)
+            if (!strcmp(r.ours, name))
+                expected = r.sdl;
+        if (!strncmp(name, "NUM-", 4) && name[4] >= '0' && name[4] <= '9')
+            expected = std::string("Keypad ") + name[4];
+        const char* sdl = SDL_GetScancodeName((SDL_Scancode)sdlScancodeFromScanCode(code));
+        EXPECT_EQ(strcasecmp(sdl, expected.c_str()), 0) << name << " reads SDL's " << sdl;
+        checked++;
+    }
+    EXPECT_EQ(checked, 104); // the 109 names but the five mouse codes
 }
 
 } // namespace

@@ -138,6 +138,10 @@ TEST(ObjReader, BadFacesEndWithTheLine)
         {"f 1//2 2//1 3//1\n", "f 1//2 2//1 3//1"},
         {"f 1/2/1 2/1/1 3/1/1\n", "f 1/2/1 2/1/1 3/1/1"},
         {"f 1 2 3 9\n", "f 1 2 3 9"},
+        // Corners name only what the lines above them gave.
+        {"f 1 2 4\nv 0 0 2\n", "f 1 2 4"},
+        {"f 1//2 2//1 3//1\nvn 1 0 0\n", "f 1//2 2//1 3//1"},
+        {"f 1/2/1 2/1/1 3/1/1\nvt 1 1\n", "f 1/2/1 2/1/1 3/1/1"},
         {"f \\\n", "f \\"},
     };
     for (const Case& c : cases) {

@@ -146,10 +146,11 @@ TEST_F(SampleMachinesTest, EveryItemModelAndItemKindShapeFitsTheActorManagers)
     ItemInfo kinds[ITEM_INFO_TABLE_SIZE];
     int32_t kindCount = 0;
     readItemInfoFrom("Data/Item.dat", kinds, &kindCount);
-    for (int i = 0; i < kindCount; i++)
+    for (int i = 0; i < kindCount; i++) {
         if (kinds[i].name[0]) {
             EXPECT_NE(actorShapes.getShapePtrBy(kinds[i].shapeName), nullptr) << kinds[i].name;
         }
+    }
 }
 
 // What the other rules of the game ask of the sample set.

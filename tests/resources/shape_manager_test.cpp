@@ -143,6 +143,15 @@ TEST_F(ShapeManagerTest, LooseFilesUnderTheRootDirectory)
     ASSERT_NE(tri, nullptr);
     EXPECT_EQ(tri->vertexCount, 3);
     EXPECT_EQ(obj.reserveUsed, tri->dataSize);
+
+    // Loose names come from the data: none may lead out of the root.
+    dir.write("outside.shp", encodeShp(makeBoxShape(3, "")));
+    ShapeManager guarded;
+    guarded.initBy("models", 8, SHAPE_FILE_SHP, 10000, nullptr, 0);
+    for (const char* name : {"SUB\\..\\..\\OUTSIDE", "SUB\\.\\BOX", "SUB\\\\BOX", "C:BOX"}) {
+        EXPECT_THROW(guarded.getShapePtrBy(name), ProgramTerminated) << name;
+        EXPECT_EQ(reports.last()->text, "invalid shape name(" + std::string(name) + ")-getShapePtrBy()");
+    }
 }
 
 TEST_F(ShapeManagerTest, MissingPackIsFatal)

@@ -6,14 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 // Three vertices coloured (255, 128, 64): one at d² 1000 from the origin
 // facing up, one at d² 5000 facing +x, one at d² 10000 facing down.
-static void loadTestElement(Shape& shape, int flags = 0)
+static void loadTestElement(Shape& shape, int flags = 0,
+                            std::vector<Vec3> normals = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}})
 {
-    ShapeSourceElement e = {flags, "", {{30, 10, 0}, {50, 50, 0}, {100, 0, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}},
+    ShapeSourceElement e = {flags, "", {{30, 10, 0}, {50, 50, 0}, {100, 0, 0}}, normals,
                             {}, {}, {{PRIMITIVE_TRIANGLES, {0, 1, 2}}}};
     e.colors.assign(3, PackedColor{255, 128, 64, 255});
     std::vector<uint8_t> bytes = encodeShp({{e}});
@@ -91,6 +93,30 @@ TEST(ShapeShading, FactorKindsInSetAndAddModes)
         for (const LightFactor& f : c.factors)
             light.addFactorBy(f);
         PackedColor buffer[3] = {c.start, c.start, c.start};
+        getShapeRenderingInfoShadingColorBufferBy(buffer, c.mode, &shape.elements[0], &light, c.matrix);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(text(buffer[i]), text(c.expected[i])) << c.what << ", vertex " << i;
+    }
+}
+
+// Normals come from files: a long one lights no more than a unit one facing
+// the same way, a non-finite one not at all.
+TEST(ShapeShading, DamagedNormalsAreHeldToTheUnitWeight)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Shape shape;
+    loadTestElement(shape, 0, {{0, 400, 0}, {nan, 0, 0}, {0, -400, 0}});
+    const ShadeCase cases[] = {
+        {"directional", {factor(LIGHT_DIRECTIONAL, white, {}, {0, -1, 0}, 0)}, SHADING_SET, nullptr, {},
+         {{254, 127, 63, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}},
+        {"positional", {factor(LIGHT_POSITIONAL, warm, {75, 25, 0}, {}, 100)}, SHADING_SET, nullptr, {},
+         {{34, 8, 11, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}},
+    };
+    for (const ShadeCase& c : cases) {
+        Light light;
+        for (const LightFactor& f : c.factors)
+            light.addFactorBy(f);
+        PackedColor buffer[3] = {};
         getShapeRenderingInfoShadingColorBufferBy(buffer, c.mode, &shape.elements[0], &light, c.matrix);
         for (int i = 0; i < 3; i++)
             EXPECT_EQ(text(buffer[i]), text(c.expected[i])) << c.what << ", vertex " << i;

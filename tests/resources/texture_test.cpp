@@ -60,7 +60,7 @@ TEST_F(TextureTest, LeastRecentlyUsedSlots)
     const int colors[4][3] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {250, 250, 10}};
     std::vector<PackItem> items;
     for (int i = 0; i < 4; i++)
-        items.push_back({"T" + std::to_string(i), ptx(drawSolid(64, 64, colors[i][0], colors[i][1], colors[i][2]), 64, 64)});
+        items.push_back({std::string("T") + std::to_string(i), ptx(drawSolid(64, 64, colors[i][0], colors[i][1], colors[i][2]), 64, 64)});
     ASSERT_TRUE(writeItemPack("Data\\Image0.dat", items));
     auto pool = std::make_unique<Texture>();
     pool->initBy(".", 3, TEXTURE_FILE_PACK, 64, 64, 0, 0);
@@ -87,7 +87,7 @@ TEST_F(TextureTest, LeastRecentlyUsedSlots)
     for (const Step& s : steps) {
         int before = pool->uploadCount;
         pool->activateBy(s.object);
-        SCOPED_TRACE("bind T" + std::to_string(s.object));
+        SCOPED_TRACE(std::string("bind T") + std::to_string(s.object));
         EXPECT_EQ(pool->uploadCount - before, s.uploads ? 1 : 0);
         EXPECT_EQ(pool->objects[s.object].slot, s.slot);
         if (s.evicted >= 0) {
@@ -161,6 +161,41 @@ TEST_F(TextureTest, AlphaMaskAndRecolourOnTheUploadedBytes)
     EXPECT_EQ(pool->getIdBy("", 0, noColors), -1);
 }
 
+// Loose PTX files: the size comes from the header's block counts, and the
+// companions are decoded from their own files.
+TEST_F(TextureTest, LooseRawImagesWithTheirCompanions)
+{
+    dir.write("raw/see.raw", ptx(drawSolid(64, 64, 10, 20, 30), 64, 64));
+    dir.write("raw/see_alpha.raw", ptx(drawSolid(64, 64, 90, 90, 90), 64, 64));
+    dir.write("raw/paint.raw", ptx(drawSolid(64, 64, 200, 50, 50), 64, 64));
+    dir.write("raw/paint_color.raw", ptx(drawColorMask(64, 64), 64, 64));
+    dir.write("raw/wide.raw", ptx(drawSolid(128, 64, 1, 2, 3), 128, 64));
+    dir.write("raw/notptx.raw", std::string(64, 'x'));
+    auto pool = std::make_unique<Texture>();
+    pool->initBy("raw", 8, TEXTURE_FILE_RAW, 64, 64, 0, 0);
+
+    int see = pool->getIdBy("see", 0, noColors);
+    ASSERT_GE(see, 0);
+    std::vector<unsigned char> texels = boundTexels(64, 64);
+    EXPECT_TRUE(near(&texels[0], 10, 20, 30));
+    EXPECT_NEAR(texels[3], 90, 3) << "the alpha companion's grey";
+
+    const float paint[6] = {120, 0, 0, 240, 0.5f, -0.25f};
+    PackedColor left = {200, 50, 50, 255};
+    left.recolorBy(paint[0], paint[1], paint[2]);
+    int painted = pool->getIdBy("paint", TEXTURE_RECOLOR, paint);
+    ASSERT_GE(painted, 0);
+    pool->activateBy(painted);
+    texels = boundTexels(64, 64);
+    EXPECT_TRUE(near(&texels[(20 * 64 + 5) * 4], left.r, left.g, left.b)) << "the colour companion's first band";
+    EXPECT_TRUE(near(&texels[(20 * 64 + 32) * 4], 200, 50, 50)) << "unmasked texels keep their colour";
+    EXPECT_EQ(texels[(20 * 64 + 32) * 4 + 3], 255) << "no alpha companion: opaque";
+
+    EXPECT_EQ(pool->getIdBy("wide", 0, noColors), -1);
+    EXPECT_EQ(pool->getIdBy("notptx", 0, noColors), -1);
+    EXPECT_EQ(pool->getIdBy("missing", 0, noColors), -1);
+}
+
 TEST_F(TextureTest, PackImagesAreOpaqueWithoutAlphaAndKeepVariantsApart)
 {
     ASSERT_TRUE(writeItemPack("Data\\Image0.dat", {{"WALL", ptx(drawSolid(64, 64, 120, 120, 200, 30), 64, 64)}}));
@@ -201,6 +236,26 @@ TEST_F(TextureTest, PackImagesAreOpaqueWithoutAlphaAndKeepVariantsApart)
     pool->activateBy(a);
     EXPECT_TRUE(near(&boundTexels(64, 64)[0], 120, 120, 200));
     EXPECT_EQ(pool->objects[a].flags & TEXTURE_RECOLOR, 0);
+
+    // A plain request after a recolour shows the plain image; a recolour
+    // request with the colours it already holds paints it again.
+    struct Request {
+        int flags;
+        const float* colors;
+        int r, g, b;
+    } requests[] = {
+        {TEXTURE_RECOLOR, three, 200, 0, 0},
+        {0, three, 120, 120, 200},
+        {TEXTURE_RECOLOR, three, 200, 0, 0},
+        {0, noColors, 120, 120, 200},
+    };
+    for (const Request& r : requests) {
+        EXPECT_EQ(pool->getIdBy("WALL*3", r.flags, r.colors), a);
+        pool->activateBy(a);
+        texels = boundTexels(64, 64);
+        EXPECT_TRUE(near(&texels[0], r.r, r.g, r.b))
+            << r.flags << ": " << (int)texels[0] << "," << (int)texels[1] << "," << (int)texels[2];
+    }
 }
 
 TEST_F(TextureTest, ManagerResolvesSmallestPoolFirst)
@@ -272,7 +327,7 @@ TEST_F(TextureTest, PoolFailuresAreFatal)
         const char* text;
     } cases[] = {
         {"LARGE", "mismatching image size(64x64/128x128)-bindBy()"},
-        {"RGB", "mismatching image size(64x64/64x64)-bindBy()"},
+        {"RGB", "mismatching image type(130/129)-bindBy()"},
         {"SMALL", "mismatching image size(64x64/64x128)-bindBy()"},
     };
     for (const Case& c : cases) {
@@ -289,6 +344,10 @@ TEST_F(TextureTest, PoolFailuresAreFatal)
     auto odd = std::make_unique<Texture>();
     EXPECT_THROW(odd->initBy(".", 4, TEXTURE_FILE_PACK, 32, 32, 0, 0), ProgramTerminated);
     EXPECT_EQ(reports.last()->text, "can't open file(Data\\Image32x32.dat) - initBy()");
+    // The work buffers hold one 256x256 image: a larger pool is refused at set-up.
+    auto large = std::make_unique<Texture>();
+    EXPECT_THROW(large->initBy(".", 4, TEXTURE_FILE_BMP, 512, 256, 0, 0), ProgramTerminated);
+    EXPECT_EQ(reports.last()->text, "invalid texture size(512x256)-initBy()");
 }
 
 TEST_F(TextureTest, ObjectListOverflow)

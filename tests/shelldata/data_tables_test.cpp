@@ -69,17 +69,20 @@ TEST_F(DataTablesTest, MessageLinesSkipCommentsAndEmptyLinesAndLoseTheirBreak)
     EXPECT_STREQ(messageLine(MESSAGE_LINE_COUNT), "");
 }
 
-TEST_F(DataTablesTest, MessageTableHoldsAtMostItsLinesAndLongLinesAreSplit)
+TEST_F(DataTablesTest, MessageTableHoldsAtMostItsLinesAndLongLinesAreCut)
 {
     std::string text;
     for (int i = 0; i < MESSAGE_LINE_COUNT + 5; i++)
         text += "line " + std::to_string(i) + "\n";
     text.replace(0, 7, std::string(200, 'a') + "\n");
+    text.replace(text.find("line 2\n"), 7, std::string(127, 'b') + "\n");
     dir.write("initdata/msgeng.dat", text);
     loadMessageTable();
-    EXPECT_EQ(strlen(messageLine(0)), 126u);
-    EXPECT_EQ(std::string(messageLine(1)), std::string(73, 'a'));
-    EXPECT_STREQ(messageLine(MESSAGE_LINE_COUNT - 1), "line 998");
+    EXPECT_EQ(std::string(messageLine(0)), std::string(126, 'a'));
+    EXPECT_STREQ(messageLine(1), "line 1") << "the rest of a long line takes no number of its own";
+    EXPECT_EQ(std::string(messageLine(2)), std::string(126, 'b'));
+    EXPECT_STREQ(messageLine(3), "line 3");
+    EXPECT_STREQ(messageLine(MESSAGE_LINE_COUNT - 1), "line 999");
 }
 
 TEST_F(DataTablesTest, KoreanMessageFileIsReadInKsX1001)
@@ -95,7 +98,7 @@ TEST_F(DataTablesTest, KoreanMessageFileIsReadInKsX1001)
     EXPECT_STREQ(messageLine(1), "OK");
 }
 
-TEST_F(DataTablesTest, EachMissingOrWrongTableEndsTheProgramWithItsText)
+TEST_F(DataTablesTest, EachMissingOrDamagedTableEndsTheProgramWithItsText)
 {
     std::vector<unsigned char> characters = encodeCharacterTable({character("A", 0)}).data;
     std::vector<unsigned char> maps = encodeMapInfo({{"Arena", "open"}}).data;
@@ -106,6 +109,8 @@ TEST_F(DataTablesTest, EachMissingOrWrongTableEndsTheProgramWithItsText)
     badMaps[0] = 'v';
     badStages[34] = 'X'; // the header text runs on past its terminator's place
     std::vector<unsigned char> shortCharacters(characters.begin(), characters.end() - 4);
+    std::vector<unsigned char> headerOnly(characters.begin(), characters.begin() + 100);
+    std::vector<unsigned char> shortMaps(maps.begin(), maps.end() - 1);
 
     struct Case {
         const char* label;
@@ -118,14 +123,17 @@ TEST_F(DataTablesTest, EachMissingOrWrongTableEndsTheProgramWithItsText)
         {"no message file", nullptr, {}, loadMessageTable, "Text Message Data File Not Found"},
         {"no character file", nullptr, {}, loadCharacterProfiles, "Character Profile Data File Not Found"},
         {"character header", "initdata/profeng.dat", badCharacters, loadCharacterProfiles,
-         "Character Profile Data File Not Found"},
+         "Character Profile Data File Damaged"},
         {"character records cut short", "initdata/profeng.dat", shortCharacters, loadCharacterProfiles,
-         "Character Profile Data File Not Found"},
+         "Character Profile Data File Damaged"},
+        {"character file cut in its header", "initdata/profeng.dat", headerOnly, loadCharacterProfiles,
+         "Character Profile Data File Damaged"},
         {"no map file", nullptr, {}, loadMapInfo, "Map Infomation Data File Not Found"},
-        {"map byte 50", "initdata/mapinfo.dat", badMarkMaps, loadMapInfo, "Map Infomation Data File Not Found"},
-        {"map header", "initdata/mapinfo.dat", badMaps, loadMapInfo, "Map Infomation Data File Not Found"},
+        {"map byte 50", "initdata/mapinfo.dat", badMarkMaps, loadMapInfo, "Map Infomation Data File Damaged"},
+        {"map header", "initdata/mapinfo.dat", badMaps, loadMapInfo, "Map Infomation Data File Damaged"},
+        {"map records cut short", "initdata/mapinfo.dat", shortMaps, loadMapInfo, "Map Infomation Data File Damaged"},
         {"no skirmish file", nullptr, {}, loadSkirmishInfo, "Skirmish Data File Not Found"},
-        {"skirmish header", "initdata/skirmish.dat", badStages, loadSkirmishInfo, "Skirmish Data File Not Found"},
+        {"skirmish header", "initdata/skirmish.dat", badStages, loadSkirmishInfo, "Skirmish Data File Damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -193,6 +201,21 @@ TEST_F(DataTablesTest, MapNamesAreComplementedAndLoseTrailingBlanks)
     EXPECT_STREQ(mapNames[1], "");
     EXPECT_STREQ(mapNames[2], "Harbor");
     EXPECT_STREQ(mapDescriptions[2], "");
+}
+
+TEST_F(DataTablesTest, MapNamesThatWouldLeaveTheirFolderAreCleared)
+{
+    const char* names[] = {"..", ".", "a/b", "a\\b", "c:x", "Night Arena"};
+    std::vector<MapInfoEntry> maps;
+    for (const char* name : names)
+        maps.push_back({name, "some map"});
+    dir.write("initdata/mapinfo.dat", encodeMapInfo(maps).data);
+    loadMapInfo();
+    ASSERT_EQ(mapCount, 6);
+    for (int i = 0; i < 5; i++)
+        EXPECT_STREQ(mapNames[i], "") << names[i];
+    EXPECT_STREQ(mapNames[5], "Night Arena");
+    EXPECT_STREQ(mapDescriptions[0], "some map");
 }
 
 TEST_F(DataTablesTest, MapTextsFillingTheirFieldsStayTerminated)

@@ -91,6 +91,21 @@ TEST_F(PilotProfilesTest, ScanListsGoodProfilesAndDeletesOnesWithAWrongHeader)
     EXPECT_EQ(userIndexCursor, 0);
 }
 
+TEST_F(PilotProfilesTest, ScanMovesProfilesTooShortForTheirHeaderAside)
+{
+    std::vector<unsigned char> whole = profileBytes("Cut", 1);
+    writeProfile("Alpha.vsg", profileBytes("Alpha", 2));
+    writeProfile("Cut.vsg", std::vector<unsigned char>(whole.begin(), whole.begin() + 127));
+    writeProfile("Empty.vsg", {});
+    scanProfiles();
+    rereadList();
+    ASSERT_EQ(userIndexCount, 1);
+    EXPECT_STREQ(userIndexEntries[0].name, "Alpha");
+    EXPECT_FALSE(dir.exists("save/Cut.vsg"));
+    EXPECT_EQ(dir.read("save/Cut.vsg.bad").size(), 127u);
+    EXPECT_TRUE(dir.exists("save/Empty.vsg.bad"));
+}
+
 TEST_F(PilotProfilesTest, ScanWithoutASaveFolderDeletesThePilotList)
 {
     writeList({entry(0, "Ghost", 1)}, 1);

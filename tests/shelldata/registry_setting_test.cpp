@@ -1,7 +1,11 @@
+#include "foundation/platform/data_path.h"
 #include "shell/registry_setting.h"
 #include "tests/shelldata/shell_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 static const char* const defaultKey =
     "[HKEY_USERS\\.DEFAULT\\SOFTWARE\\VemoArena\\Character]\n"
@@ -84,6 +88,35 @@ TEST_F(RegistrySettingTest, UnreadableValuesCountAsMissing)
     EXPECT_STREQ(registryName, "VemoPlayer");
     EXPECT_EQ(registryGameSetting.numOfPlayer, 8);
     EXPECT_EQ(dir.read(registryFileName), defaultKey);
+}
+
+TEST_F(RegistrySettingTest, ValuesOfNoKnownFormKeepTheirText)
+{
+    std::string key = defaultKey;
+    key.replace(key.find("\"GameName\"=hex:"), 15, "\"GameName\"=hex:\n\"Note\"=\"night games\"\n\"Old\"=hex(7):41,00\n\"GameName\"=hex:");
+    // An empty binary value is a cleared field; the first of two names wins.
+    key.replace(key.find("\"GameName\"=hex:"), 15, "\"GameName\"=hex:");
+    dir.write(registryFileName, key);
+    loadCharacterRegistry();
+    EXPECT_STREQ(registryGameSetting.name, "");
+    writeCharacterRegistry();
+    std::string text = dir.read(registryFileName);
+    EXPECT_NE(text.find("\n\"Note\"=\"night games\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\"Old\"=hex(7):41,00\n"), std::string::npos) << text;
+}
+
+TEST_F(RegistrySettingTest, AStoreThatCannotBeReadIsLeftAlone)
+{
+    // A link to a folder: there, but no file to read (a rewrite would
+    // replace the link).
+    ASSERT_TRUE(makeDataFolder("elsewhere"));
+    ASSERT_EQ(symlink("elsewhere", registryFileName), 0);
+    loadCharacterRegistry();
+    EXPECT_STREQ(registryName, "VemoPlayer");
+    writeCharacterRegistry();
+    struct stat st;
+    ASSERT_EQ(lstat(registryFileName, &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(RegistrySettingTest, ANameFillingItsWholeFieldStaysTerminated)

@@ -84,8 +84,11 @@ TEST(Johab, EdgeCodes)
         {0xA4A5, 0x8446},
         {0xA4C8, 0x85C1}, // compound vowels
         {0xA4CD, 0x86A1},
-        {0xA4D4, 0x8761}, // the filler and old jamo have no lone form
-        {0xA4FE, 0x8761},
+        {0xA4D4, 0x8441}, // the filler and old jamo have no lone form: blank
+        {0xA4D5, 0x8441},
+        {0xA4FE, 0x8441},
+        {0xA4A0, 0x8761}, // low bytes outside the row
+        {0xA4FF, 0x8761},
         {0xA1A1, 0xD931}, // even symbol row: low - 0x70
         {0xA1EF, 0xD991}, // even symbol row past 0x7E: low - 0x5E
         {0xA2A1, 0xD9A1}, // odd symbol row: low kept
@@ -122,6 +125,7 @@ TEST(Johab, ComposedGlyphsFollowTheirNeighbours)
         {0xB5C6, 12 + 140, 10 + 66, 5}, // 왅: compound vowel with a final
         {0x8444, 0 + 20, 0 + 44, 3},   // ㄳ alone: only its final glyph shows
         {0x0000, 0, 0, 0},            // no Johab form: the blank glyphs
+        {0x8441, 0, 0, 0},            // the filler: blank too
     };
     for (const Case& c : cases) {
         int initial, medial, final;

@@ -8,7 +8,9 @@
 #include "shell/interface_mode.h"
 #include "shell/text_entry.h"
 #include "tests/support/test_support.h"
+#include "foundation/text2d/quad_batch.h"
 #include "tools/writers/glyph_textures.h"
+#include "tools/writers/ptx_encoder.h"
 #include "tools/writers/text_rendering_setup.h"
 
 #include <GL/gl.h>
@@ -23,7 +25,9 @@ protected:
     {
         ASSERT_TRUE(gl.ready());
         ASSERT_FALSE(textTextureItems().empty());
-        ASSERT_TRUE(writeItemPack("Data\\Image5.dat", textTextureItems()));
+        std::vector<PackItem> items = textTextureItems();
+        items.push_back({"QUADRANTS", quadrantsPicture()});
+        ASSERT_TRUE(writeItemPack("Data\\Image5.dat", items));
         setup = std::make_unique<TextRenderingSetup>(640, 480);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -31,6 +35,24 @@ protected:
         setTextClipHeight(480);
     }
     void TearDown() override { setup.reset(); }
+
+    // 256 x 256: red at the top left, green at the top right, blue at the
+    // bottom left, white at the bottom right.
+    static std::vector<uint8_t> quadrantsPicture()
+    {
+        std::vector<unsigned char> rgba((size_t)256 * 256 * 4, 255);
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++) {
+                unsigned char* p = &rgba[((size_t)y * 256 + x) * 4];
+                bool right = x >= 128, bottom = y >= 128;
+                p[0] = (!right && !bottom) || (right && bottom) ? 255 : 0;
+                p[1] = (right && !bottom) || (right && bottom) ? 255 : 0;
+                p[2] = (!right && bottom) || (right && bottom) ? 255 : 0;
+            }
+        std::vector<unsigned char> coded;
+        EXPECT_TRUE(encodePtxAt(rgba.data(), 256, 256, true, 100, coded));
+        return std::vector<uint8_t>(coded.begin(), coded.end());
+    }
 
     void readBack() { pixels = gl.readPixels(); }
     // A virtual point (scale 1) or a window pixel from the top.
@@ -153,6 +175,37 @@ TEST_F(TextPixels, VirtualCornersMapToTheWindowCorners)
     EXPECT_TRUE(lit(0, 0));
     EXPECT_TRUE(lit(639, 479));
     EXPECT_EQ(litIn(0, 0, 640, 480), 2);
+}
+
+// The texture's top row lies along y1, or along y2 when flipped; u runs
+// from x1 to x2 either way.
+TEST_F(TextPixels, TexturedQuadsShowTheirPictureUprightOrFlipped)
+{
+    static const float plain[6] = {};
+    TextureId quadrants = textureManagerPtr->getIdBy("QUADRANTS", 0, plain);
+    ASSERT_GE(quadrants, 0);
+    struct Case {
+        void (*draw)(float, float, float, float, TextureId);
+        int topLeft, topRight, bottomLeft, bottomRight; // colours as r, g, b bits
+    } cases[] = {
+        {drawTexturedQuad, 0b100, 0b010, 0b001, 0b111},
+        {drawTexturedQuadFlipped, 0b001, 0b111, 0b100, 0b010},
+    };
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        setQuadColor(1, 1, 1, 1);
+        c.draw(100, 100, 300, 300, quadrants);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing ends with the quad";
+        readBack();
+        const struct {
+            int x, y, colour;
+        } samples[] = {{150, 150, c.topLeft}, {250, 150, c.topRight}, {150, 250, c.bottomLeft}, {250, 250, c.bottomRight}};
+        for (const auto& sample : samples)
+            expectColourIn(sample.x, sample.y, sample.x + 1, sample.y + 1, sample.colour >> 2, sample.colour >> 1 & 1,
+                           sample.colour & 1);
+        EXPECT_EQ(litOutside(100, 100, 300, 300), 0);
+        EXPECT_EQ(litIn(100, 100, 300, 300), 200 * 200);
+    }
 }
 
 TEST_F(TextPixels, SetProjectionKeepsMatricesWhenTheModeIsSet)

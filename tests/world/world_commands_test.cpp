@@ -29,7 +29,9 @@ TEST_F(WorldTest, FrameClearsToTheZoneColourOnlyWhenItAsks)
     } cases[] = {{1, {77, 102, 140}}, {0, {255, 0, 0}}};
     world->loadZone("Arena");
     Stage& s = *world->stage;
-    s.setCameraBy({0, 2000, 8000}, {0, 0, -1}, {0, 1, 0}, 60, 640, 480, 10, 50000, 0.016f);
+    // Looking up into an empty sky: the frame keeps what the clear left.
+    s.sphereBackgroundKind = 0;
+    s.setCameraBy({0, 2000, 8000}, {0, 1, 0}, {0, 0, -1}, 60, 640, 480, 10, 50000, 0.016f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clearColorEnabled);
         glClearColor(1, 0, 0, 1);

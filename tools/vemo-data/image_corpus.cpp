@@ -1,6 +1,7 @@
 #include "tools/vemo-data/registry.h"
 
 #include "foundation/image/ptx_decoder.h"
+#include "foundation/platform/byte_io.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/data_writer.h"
 #include "tools/writers/ptx_encoder.h"
@@ -71,3 +72,48 @@ static bool writeBmpSeeds(const std::string& folder)
 }
 
 static FuzzCorpus bmpCorpus("bmp_reader", writeBmpSeeds);
+
+// The loose-file fuzz inputs: a flags byte, the int32 length of the first
+// image, the target's fixed fields, then the image and its companion.
+static std::vector<uint8_t> pairInput(int flags, const std::vector<float>& fields, const std::vector<unsigned char>& image,
+                                      const std::vector<unsigned char>& companion)
+{
+    ByteWriter out;
+    out.u8((uint8_t)flags);
+    out.u32((uint32_t)image.size());
+    for (float f : fields)
+        out.f32(f);
+    out.data.insert(out.data.end(), image.begin(), image.end());
+    out.data.insert(out.data.end(), companion.begin(), companion.end());
+    return out.data;
+}
+
+static bool writeTextureFileSeeds(const std::string& folder)
+{
+    std::vector<unsigned char> image = makeSeedImage(64, 64);
+    std::vector<unsigned char> bmp, ptx, mask;
+    encodeBmp(image.data(), 64, 64, bmp);
+    if (!encodePtxAt(image.data(), 64, 64, true, 80, ptx) || !encodePtxAt(image.data(), 64, 64, false, 80, mask))
+        return false;
+    const std::vector<float> paint = {120, 0.5f, -0.25f, 240, 1, 0};
+    const std::vector<float> wild = {1e30f, -1e30f, 3e38f, -720, 1e9f, -1e9f};
+    return writeSeedFile(folder, "bmp_with_alpha", pairInput(16, paint, bmp, bmp)) &&
+           writeSeedFile(folder, "raw_with_alpha", pairInput(17, paint, ptx, mask)) &&
+           writeSeedFile(folder, "raw_wild_colours", pairInput(1, wild, ptx, {})) &&
+           writeSeedFile(folder, "raw_rgb_main", pairInput(17, paint, mask, ptx));
+}
+
+static bool writeSceneImageSeeds(const std::string& folder)
+{
+    std::vector<unsigned char> image = makeSeedImage(16, 8), other = makeSeedImage(8, 8);
+    std::vector<unsigned char> bmp, mask, otherMask;
+    encodeBmp(image.data(), 16, 8, bmp);
+    encodeBmp(image.data(), 16, 8, mask);
+    encodeBmp(other.data(), 8, 8, otherMask);
+    return writeSeedFile(folder, "with_mask", pairInput(0, {}, bmp, mask)) &&
+           writeSeedFile(folder, "bottom_up_no_mask", pairInput(1, {}, bmp, {})) &&
+           writeSeedFile(folder, "mask_of_other_size", pairInput(0, {}, bmp, otherMask));
+}
+
+static FuzzCorpus textureFileCorpus("texture_files", writeTextureFileSeeds);
+static FuzzCorpus sceneImageCorpus("scene_images", writeSceneImageSeeds);

@@ -156,6 +156,16 @@ static void usage(FILE* out)
         fprintf(out, "  vemo-data %s\n", entry.usage);
 }
 
+// A listing cut short by a full disk is a failure, not a success.
+static int finishOutput(int result)
+{
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "vemo-data: cannot write the output\n");
+        return 1;
+    }
+    return result;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -168,7 +178,7 @@ int main(int argc, char** argv)
     }
     for (const CommandEntry& entry : commands())
         if (!strcmp(entry.name, argv[1]))
-            return entry.run(argc - 1, argv + 1);
+            return finishOutput(entry.run(argc - 1, argv + 1));
     usage(stderr);
     return 2;
 }

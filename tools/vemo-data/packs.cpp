@@ -8,6 +8,7 @@
 #include "tools/writers/pack_writer.h"
 #include "tools/writers/sample_textures.h"
 #include "tools/writers/shape_writer.h"
+#include "tools/writers/test_machine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,13 +66,15 @@ static int extractItem(const char* path, const char* name, const char* out)
         std::vector<uint8_t> bytes(itemSizeOf(pack, entry, fileSizeOf(pack.itemFile)));
         FILE* file = seekItemBy(&pack, entry);
         FILE* target = fopen(out, "wb");
-        if (file && target && fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-            fwrite(bytes.data(), 1, bytes.size(), target) == bytes.size())
+        bool copied = file && target && fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                      fwrite(bytes.data(), 1, bytes.size(), target) == bytes.size();
+        // The last buffered bytes reach the disk only at the close.
+        if (target && fclose(target) != 0)
+            copied = false;
+        if (copied)
             result = 0;
         else
             fprintf(stderr, "vemo-data: cannot extract %s to %s\n", key.c_str(), out);
-        if (target)
-            fclose(target);
     }
     closeItemPack(&pack);
     return result;
@@ -145,6 +148,22 @@ static bool objCorpus(const std::string& folder)
     return writeSeedFile(folder, "faces.obj", std::vector<uint8_t>(text, text + sizeof(text) - 1));
 }
 
+// The first byte picks the pack: even the shapes, odd the skeletons.
+static bool modelPackCorpus(const std::string& folder)
+{
+    std::vector<uint8_t> shapes = {0}, skeletons = {1}, pack;
+    if (!encodeItemPack(sampleShapes(), pack))
+        return false;
+    shapes.insert(shapes.end(), pack.begin(), pack.end());
+    if (!encodeItemPack(makeTestMachineSkeletons(), pack))
+        return false;
+    skeletons.insert(skeletons.end(), pack.begin(), pack.end());
+    std::vector<uint8_t> cut(shapes.begin(), shapes.begin() + shapes.size() - 40);
+    return writeSeedFile(folder, "shapes", shapes) && writeSeedFile(folder, "skeletons", skeletons) &&
+           writeSeedFile(folder, "cut_shapes", cut);
+}
+
 static FuzzCorpus packIndexSeeds("pack_index", packIndexCorpus);
+static FuzzCorpus modelPackSeeds("model_packs", modelPackCorpus);
 static FuzzCorpus shpSeeds("shp_reader", shpCorpus);
 static FuzzCorpus objSeeds("obj_reader", objCorpus);

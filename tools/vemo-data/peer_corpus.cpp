@@ -1,9 +1,12 @@
 #include "tools/vemo-data/registry.h"
 
+#include "foundation/platform/peer_transport.h"
 #include "foundation/platform/peer_wire.h"
+#include "network/peer_messages.h"
 #include "tools/writers/peer_samples.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 // Seeds for the peer transport's decoders: each format well formed, and the
@@ -113,3 +116,71 @@ static bool writeDatagramSeeds(const std::string& folder)
 }
 
 static FuzzCorpus datagramCorpus("peer_datagrams", writeDatagramSeeds);
+
+// The session's messages behind a selector byte and the sender's id, and
+// session descriptions, each well formed and in the damaged forms the
+// session drops.
+static Bytes fromSender(uint32_t sender, const Bytes& message)
+{
+    Bytes seed = {0};
+    uint8_t id[4];
+    putPeerWord(id, sender);
+    seed.insert(seed.end(), id, id + 4);
+    seed.insert(seed.end(), message.begin(), message.end());
+    return seed;
+}
+
+// {type, player type, id, count}, cut to `size` bytes.
+static Bytes systemSeed(uint8_t selector, uint32_t type, size_t size)
+{
+    const uint32_t words[4] = {type, PEER_PLAYER_TYPE, 0x70, 2};
+    Bytes seed = {selector};
+    for (uint32_t word : words) {
+        uint8_t bytes[4];
+        putPeerWord(bytes, word);
+        seed.insert(seed.end(), bytes, bytes + 4);
+    }
+    seed.resize(1 + size);
+    return seed;
+}
+
+static bool writePeerMessageSeeds(const std::string& folder)
+{
+    uint8_t state[PEER_PACKET_DATA_SIZE];
+    memset(state, 0x3C, sizeof(state));
+    uint8_t bytes[PEER_MAX_PACKET];
+    encodePacketMessage(4, state, bytes);
+    Bytes packet = encoded(PEER_PACKET_MESSAGE_SIZE, bytes);
+    Bytes hostPacket = packet, longPacket = packet;
+    hostPacket[4] = 0;
+    longPacket.push_back(0);
+    encodeShortMessage(PEER_MESSAGE_SLOT, 5, bytes);
+    Bytes slot = encoded(PEER_SHORT_MESSAGE_SIZE, bytes);
+    encodeShortMessage(PEER_MESSAGE_SESSION_CLOSED, 1, bytes);
+    Bytes closed = encoded(PEER_SHORT_MESSAGE_SIZE, bytes);
+    Bytes chat = encodeChatMessage(0x60, "hello"), unterminated = chat;
+    unterminated.resize(PEER_CHAT_HEADER_SIZE + 5);
+    Bytes answer = {1};
+    Bytes described = encoded(encodeSessionAnswer(sampleSessionInfo(), bytes), bytes);
+    answer.insert(answer.end(), described.begin(), described.end());
+    Bytes overfull = {2};
+    overfull.insert(overfull.end(), PEER_ID_SIZE, 0x11);
+    const uint8_t counts[8] = {4, 0, 0, 0, 9, 0, 0, 0}; // four at most, nine in
+    overfull.insert(overfull.end(), counts, counts + 8);
+    overfull.insert(overfull.end(), 16 + PEER_SESSION_NAME_SIZE, 'n');
+    return writeSeedFile(folder, "packet", fromSender(0x70, packet)) &&
+           writeSeedFile(folder, "host_packet", fromSender(0x50, hostPacket)) &&
+           writeSeedFile(folder, "long_packet", fromSender(0x70, longPacket)) &&
+           writeSeedFile(folder, "slot", fromSender(0x50, slot)) &&
+           writeSeedFile(folder, "foreign_slot", fromSender(0x70, slot)) &&
+           writeSeedFile(folder, "closed", fromSender(0x50, closed)) &&
+           writeSeedFile(folder, "chat", fromSender(0x70, chat)) &&
+           writeSeedFile(folder, "unterminated_chat", fromSender(0x70, unterminated)) &&
+           writeSeedFile(folder, "answer", answer) && writeSeedFile(folder, "overfull", overfull) &&
+           writeSeedFile(folder, "created_at_host", systemSeed(3, PEER_SYSTEM_PLAYER_CREATED, 16)) &&
+           writeSeedFile(folder, "short_created", systemSeed(3, PEER_SYSTEM_PLAYER_CREATED, 12)) &&
+           writeSeedFile(folder, "destroyed_at_client", systemSeed(4, PEER_SYSTEM_PLAYER_DESTROYED, 12)) &&
+           writeSeedFile(folder, "short_destroyed", systemSeed(4, PEER_SYSTEM_PLAYER_DESTROYED, 8));
+}
+
+static FuzzCorpus messageCorpus("peer_messages", writePeerMessageSeeds);

@@ -1,6 +1,8 @@
 #include "tools/vemo-data/registry.h"
 
 #include "cutscene/scene.h"
+#include "cutscene/scene_error.h"
+#include "cutscene/scene_player.h"
 #include "foundation/platform/gl_window.h"
 #include "tools/writers/data_writer.h"
 #include "tools/writers/offscreen_gl.h"
@@ -52,6 +54,12 @@ static int runSceneTest(int argc, char** argv)
         fprintf(stderr, "usage: vemo-data scene-test DIR SCENE OUT.png FRAME\n");
         return 2;
     }
+    char* end = nullptr;
+    float frame = strtof(argv[4], &end);
+    if (end == argv[4] || *end || !(frame >= 0.0f && frame <= SCENE_FRAME_LIMIT)) {
+        fprintf(stderr, "vemo-data: the frame must be a number from 0 to %.0f\n", SCENE_FRAME_LIMIT);
+        return 2;
+    }
     char cwd[4096];
     std::string out = argv[3];
     if (out[0] != '/' && getcwd(cwd, sizeof(cwd)))
@@ -61,7 +69,9 @@ static int runSceneTest(int argc, char** argv)
         fprintf(stderr, "vemo-data: cannot enter %s\n", argv[1]);
         return 1;
     }
-    int result = renderSceneFrame(argv[2], (float)atof(argv[4]), out) ? 0 : 1;
+    // The data is only looked at: the player's error log stays out of it.
+    sceneErrorLogName = nullptr;
+    int result = renderSceneFrame(argv[2], frame, out) ? 0 : 1;
     if (chdir(previous) != 0)
         result = 1;
     if (result == 0)

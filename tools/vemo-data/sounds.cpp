@@ -44,6 +44,14 @@ static bool writeWaveSeeds(const std::string& folder)
 
 static FuzzCorpus waveCorpus("wav_reader", writeWaveSeeds);
 
+static bool writeSoundFileSeeds(const std::string& folder)
+{
+    return writeSeedFile(folder, "mono16", encodeWave(seedSamples(64), 1, 22050, 16)) &&
+           writeSeedFile(folder, "stereo8", encodeWave(seedSamples(64), 2, 8000, 8));
+}
+
+static FuzzCorpus soundFileCorpus("sound_file", writeSoundFileSeeds);
+
 static bool writeTableSeeds(const std::string& folder)
 {
     std::vector<uint8_t> table, outOfRange, unterminated;

@@ -24,3 +24,14 @@ static bool writeTextSeeds(const std::string& folder)
 }
 
 static FuzzCorpus textCorpus("text_layout", writeTextSeeds);
+
+// Typed UTF-8: Hangul, Latin, a character with no KS X 1001 form, a cut
+// sequence and bytes that are no UTF-8.
+static bool writeTypedSeeds(const std::string& folder)
+{
+    return writeTextSeed(folder, "korean", "\xED\x8C\x8C\xEC\x9D\xBC\xEB\x9F\xBF Ace") &&
+           writeTextSeed(folder, "no_form", "A\xF0\x9F\x98\x80" "B") && writeTextSeed(folder, "cut", "\xED\x8C") &&
+           writeTextSeed(folder, "not_utf8", "\xFF\xFE\xC0\xAF");
+}
+
+static FuzzCorpus typedCorpus("ksx_text", writeTypedSeeds);

@@ -8,6 +8,9 @@
 #include "tools/writers/zone_writer.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <unistd.h>
 
 static bool buildZones(const std::string&)
@@ -96,21 +99,32 @@ static void printProgress(int code, int value, const char* text)
     printf("%d %d %s\n", code, value, text);
 }
 
+// The world set up in a data directory, which becomes the current one;
+// none (after saying why) when it cannot be.
+static std::unique_ptr<WorldHarness> worldIn(const char* dir)
+{
+    if (chdir(dir) != 0) {
+        fprintf(stderr, "vemo-data: cannot enter %s\n", dir);
+        return nullptr;
+    }
+    std::unique_ptr<WorldHarness> world(new WorldHarness);
+    if (!world->ready()) {
+        fprintf(stderr, "vemo-data: no GL context\n");
+        return nullptr;
+    }
+    return world;
+}
+
 static int runZoneLoad(int argc, char** argv)
 {
     if (argc < 3) {
         fprintf(stderr, "usage: vemo-data zone-load DIR ZONE\n");
         return 2;
     }
-    if (chdir(argv[1]) != 0) {
-        fprintf(stderr, "vemo-data: cannot enter %s\n", argv[1]);
+    std::unique_ptr<WorldHarness> harness = worldIn(argv[1]);
+    if (!harness)
         return 1;
-    }
-    WorldHarness world;
-    if (!world.ready()) {
-        fprintf(stderr, "vemo-data: no GL context\n");
-        return 1;
-    }
+    WorldHarness& world = *harness;
     stageProgressCallback = printProgress;
     world.loadZone(argv[2]);
     stageProgressCallback = nullptr;
@@ -127,6 +141,49 @@ static int runZoneLoad(int argc, char** argv)
 }
 
 static DataCommand zoneLoadCommand("zone-load", "zone-load DIR ZONE   load a zone of a data directory", runZoneLoad);
+
+// The picture's path as given from where the command started.
+static std::string outsidePathOf(const char* path)
+{
+    char here[4096];
+    if (path[0] == '/' || !getcwd(here, sizeof(here)))
+        return path;
+    return std::string(here) + "/" + path;
+}
+
+static int runZoneRender(int argc, char** argv)
+{
+    if (argc != 4 && argc != 9) {
+        fprintf(stderr, "usage: vemo-data zone-render DIR ZONE OUT.png [x y z heading pitch]\n");
+        return 2;
+    }
+    std::string picture = outsidePathOf(argv[3]);
+    std::unique_ptr<WorldHarness> harness = worldIn(argv[1]);
+    if (!harness)
+        return 1;
+    WorldHarness& world = *harness;
+    world.loadZone(argv[2]);
+    const Stage& s = *world.stage;
+    Vec3 eye = world.startEye();
+    float heading = s.singlePlayStartAngle2, pitch = s.singlePlayStartAngle1;
+    if (argc == 9) {
+        eye = {strtof(argv[4], nullptr), strtof(argv[5], nullptr), strtof(argv[6], nullptr)};
+        heading = strtof(argv[7], nullptr);
+        pitch = strtof(argv[8], nullptr);
+    }
+    world.renderFrame(eye, viewDirectionOf(pitch, heading));
+    if (!world.gl.writeFramePng(picture)) {
+        fprintf(stderr, "vemo-data: cannot write %s\n", picture.c_str());
+        return 1;
+    }
+    printf("%s: from (%g, %g, %g) heading %g pitch %g\n", s.zoneName, eye.x, eye.y, eye.z, heading, pitch);
+    return 0;
+}
+
+static DataCommand zoneRenderCommand("zone-render",
+                                     "zone-render DIR ZONE OUT.png [x y z heading pitch]   draw a zone at 640x480"
+                                     " (angles in tenths of a degree)",
+                                     runZoneRender);
 
 static bool writeZoneSeeds(const std::string& folder)
 {

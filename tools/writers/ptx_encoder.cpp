@@ -4,6 +4,7 @@
 #include "foundation/platform/byte_io.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 
 struct HuffmanCode {
@@ -150,6 +151,36 @@ static unsigned char getSample(const unsigned char* p, int channel)
     return (unsigned char)clampInt((int)lround(v), 0, 255);
 }
 
+// What the decoder makes of a block with only its DC term: the level
+// (dc × step) >> 5, wrapped to 10 bits, plus 128 and clamped to a byte.
+static int flatBlockSample(int dc, int step)
+{
+    int level = ((dc * step) >> 5) & 1023;
+    int sample = (level >= 512 ? level - 1024 : level) + 128;
+    return clampInt(sample, 0, 255);
+}
+
+// A block of one value decodes through its DC term alone, and rounding the
+// DC can miss the value (a 255 alpha reading 254): of the DCs next to the
+// rounded one, the one that decodes closest to the value is taken (exact
+// wherever the step allows).
+static int flatBlockDc(int value, int step, int rounded)
+{
+    int best = rounded;
+    for (int d : {1, -1, 2, -2})
+        if (abs(flatBlockSample(rounded + d, step) - value) < abs(flatBlockSample(best, step) - value))
+            best = rounded + d;
+    return best;
+}
+
+static bool isFlatBlock(const unsigned char samples[64])
+{
+    for (int i = 1; i < 64; i++)
+        if (samples[i] != samples[0])
+            return false;
+    return true;
+}
+
 static void encodeChannel(const unsigned char* rgba, int width, int height, int channel, const int quantizer[64],
                           ChannelCoder& coder)
 {
@@ -166,6 +197,8 @@ static void encodeChannel(const unsigned char* rgba, int width, int height, int 
             for (int i = 0; i < 64; i++)
                 coefficients[i] =
                     quantizer[i] ? (int)lround(transformed[i] * ptxScaleFactors[i] / 4096.0 / quantizer[i]) : 0;
+            if (quantizer[0] && isFlatBlock(samples))
+                coefficients[0] = flatBlockDc(samples[0], quantizer[0], coefficients[0]);
             coder.putBlock(coefficients);
         }
 }

@@ -28,7 +28,9 @@ static const ZoneLook zoneLooks[SAMPLE_ZONE_COUNT] = {
     {0, 0, 2, 1, 1, {GROUND_FLOOR, GROUND_CEILING}},
 };
 
-enum { LAYER_CELLS = 32, LAYER_CELL_SIZE = 1000, DOOR_PERIOD = 1000 };
+// Cells of 3,000 make layers wide enough that the ground reaches the
+// rendering distance from anywhere in the playing area.
+enum { LAYER_CELLS = 32, LAYER_CELL_SIZE = 3000, CEILING_ROWS = 8, DOOR_PERIOD = 1000 };
 
 static ObjectInfo object(const char* shape, int flags, Vec3 position)
 {
@@ -193,10 +195,16 @@ static ZoneSourceLayer layer(int kind, int index)
     l.edgeFlag = kind == GROUND_FLOOR;
     for (PackedColor& c : l.edgeColors)
         c = {90, 110, 80, 255};
-    // The floor has a hole near its middle; the others are flat.
+    // The floor has a hole near its middle; the others are flat. The
+    // ceiling is an overhang along the far -z side, holes beyond it, so that
+    // the sky shows over the rest of the zone.
     std::vector<std::pair<int, int>> holes;
     if (kind == GROUND_FLOOR)
         holes = {{LAYER_CELLS / 2 + 3, LAYER_CELLS / 2 + 3}};
+    if (kind == GROUND_CEILING)
+        for (int row = CEILING_ROWS + 1; row <= LAYER_CELLS; row++)
+            for (int column = 0; column <= LAYER_CELLS; column++)
+                holes.push_back({row, column});
     source.map = makeGroundMap((uint8_t)(10 * index), holes);
     if (kind == GROUND_FLOOR)
         for (int row = 0; row <= LAYER_CELLS; row++)
@@ -304,6 +312,22 @@ static bool addZoneTexture(const std::string& name, int seed)
     return addSampleTexture(name, 64, 64, drawChecker(64, 64, 8 + seed % 3 * 8, one, two));
 }
 
+// Soft round clouds with clear sky between them: the grey levels of an
+// "_ALPHA" companion are the inner sky layer's opacity.
+static std::vector<unsigned char> drawCloudMask()
+{
+    enum { SIZE = 64 };
+    std::vector<unsigned char> rgba(SIZE * SIZE * 4);
+    for (int y = 0; y < SIZE; y++)
+        for (int x = 0; x < SIZE; x++) {
+            float cloud = sinf((x + 0.5f) * 6.2831853f / 32) * sinf((y + 0.5f) * 6.2831853f / 32);
+            unsigned char* p = &rgba[(y * SIZE + x) * 4];
+            p[0] = p[1] = p[2] = (uint8_t)(cloud > 0 ? cloud * 255 : 0);
+            p[3] = 255;
+        }
+    return rgba;
+}
+
 // The effect textures, drawn in the cells the effects cut from them: [0]
 // an 8 x 8 sheet of smoke puffs, [2] 4 x 4 explosion frames that grow, [5]
 // a row of 8 flame cells per booster kind; the others one picture each,
@@ -374,6 +398,9 @@ bool writeSampleZones()
         for (const std::string& texture : zoneTextureNames(zone))
             if (!addZoneTexture(texture, i * 40 + seed++))
                 return false;
+        std::string clouds = std::string(zone.look.textureFolder) + "\\SkyInnerLayer_ALPHA";
+        if (zone.look.skyKind == 2 && !addSampleTexture(clouds, 64, 64, drawCloudMask()))
+            return false;
         if (!writeZoneFiles(i, zone))
             return false;
     }

@@ -8,7 +8,8 @@
 
 // The zones of the sample data, one per map of the map list, and everything
 // they name: "Map\<Name>.bfd"; the zone textures "<Name>\Ground<i>Map",
-// "<Name>\Sphere...", "<Name>\Sky...Layer", "<Name>\SideLayer<n>" and
+// "<Name>\Sphere...", "<Name>\Sky...Layer" (the inner layer with its
+// "_ALPHA" clouds), "<Name>\SideLayer<n>" and
 // "<Name>\FloorAni<nn>"; the door animation "Stage\<NAME>\Door"; the sound
 // "<Name>\Sound\Alarm.wav"; and the world's own effect textures
 // "Texture\00".."09" and effect shapes "Effect\...". Together the zones hold

@@ -82,3 +82,25 @@ void WorldHarness::spawnMachinesBy(int design)
     for (int i = 1; i < stage->actorSpawnInfoCount; i++)
         stage->spawnActorBy(i, stage->actorSpawnInfos[i]);
 }
+
+Vec3 viewDirectionOf(float pitch, float heading)
+{
+    Vec3 direction = {0, 0, -1};
+    direction.rotateBy(1, (int)pitch);
+    direction.rotateBy(2, (int)heading);
+    return direction;
+}
+
+Vec3 WorldHarness::startEye() const
+{
+    return stage->singlePlayStartPosition + Vec3{0, 1000, 0};
+}
+
+void WorldHarness::renderFrame(const Vec3& eye, const Vec3& direction)
+{
+    stage->setCameraBy(eye, direction, unitVectorY, getFieldOfView(), gl.width, gl.height, getNearPlane(),
+                       getFarPlane(), 0);
+    stage->setDepthLevelBy(stage->renderingDistance);
+    stage->renderWorldBy(&viewVolume, gl.width, gl.height);
+    glFinish();
+}

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+// The free camera's view direction: (0, 0, -1) turned about x by the pitch
+// and about y by the heading, both in tenths of a degree.
+Vec3 viewDirectionOf(float pitch, float heading);
+
 // The world as the game control sets it up, for tests, benchmarks and the
 // builder's zone commands. Needs a data directory as the current directory:
 // an offscreen GL context, the six texture pools over its packs, the math
@@ -30,6 +34,13 @@ public:
     // zone's start, then every computer-driven machine of the loaded zone in
     // the slot of its spawn record.
     void spawnMachinesBy(int design);
+    // One world frame as the playing mode draws it, from `eye` along
+    // `direction` with the window layer's field of view and planes; the
+    // frame is finished when this returns.
+    void renderFrame(const Vec3& eye, const Vec3& direction);
+    // Where the zone-render command looks from by default: 1,000 units
+    // above the zone's single-player start.
+    Vec3 startEye() const;
 
     OffscreenGL gl;
     ViewVolume viewVolume;

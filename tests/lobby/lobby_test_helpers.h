@@ -1,0 +1,173 @@
+#pragma once
+
+#include "foundation/platform/message_queue.h"
+#include "foundation/platform/network_settings.h"
+#include "network/lobby_client.h"
+#include "network/peer_session.h"
+#include "network/ping_service.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+typedef std::vector<uint8_t> Bytes;
+
+// vemo-lobby on a free loopback port for the life of the object; it also
+// ends by itself after its lifetime.
+class LobbyServer {
+public:
+    explicit LobbyServer(std::vector<std::string> options = {})
+    {
+        std::vector<std::string> argv = {VEMO_LOBBY_TOOL, "--address", "127.0.0.1", "--port", "0", "--lifetime", "60"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        std::vector<char*> args;
+        for (std::string& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        readPort(fds[0]);
+        close(fds[0]);
+    }
+    ~LobbyServer()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // Waits for the script run to end; its exit status.
+    int finish()
+    {
+        int status = -1;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid)
+            pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int port = 0;
+
+private:
+    void readPort(int fd)
+    {
+        std::string line;
+        char c;
+        pollfd wait = {fd, POLLIN, 0};
+        while (line.find('\n') == std::string::npos && poll(&wait, 1, 5000) == 1 && read(fd, &c, 1) == 1)
+            line += c;
+        size_t colon = line.rfind(':');
+        if (colon != std::string::npos)
+            port = atoi(line.c_str() + colon + 1);
+    }
+    pid_t pid = -1;
+};
+
+// The shell's dispatch of the socket notices, without the screens.
+inline intptr_t lobbyTestProcedure(uint32_t message, uintptr_t, intptr_t lParam)
+{
+    if (message != WM_LOBBY_ROOM && message != WM_LOBBY_ONLINE)
+        return 0;
+    if ((lParam & 0xFFFF) == SOCKET_NOTICE_CLOSE)
+        abortLobbyConnection();
+    else
+        receiveLobbyReply();
+    return 1;
+}
+
+// Runs the message pump until `done`, for at most `timeoutMs`.
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        WindowMessage message;
+        if (peekMessage() && getMessage(&message))
+            dispatchMessage(&message);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Points the client at the server, with no farewell pause and no pings that
+// wait long.
+inline void useLobbyServer(int port)
+{
+    setWindowProcedure(lobbyTestProcedure);
+    snprintf(networkSettings.roomServerHost, sizeof(networkSettings.roomServerHost), "127.0.0.1");
+    snprintf(networkSettings.onlineServerAddress, sizeof(networkSettings.onlineServerAddress), "127.0.0.1");
+    networkSettings.lobbyPort = port;
+    lobbyFarewellPauseMs = 0;
+    pingTimeoutMs = 20;
+    pingProbeOnly = true;
+    lobbyReportOff = onlineReportOff = 0;
+    sessionEnded = 0;
+}
+
+inline bool connectAndSelect(int channel)
+{
+    return connectLobbyServerBy(channel) == 1 && selectLobbySocketBy(channel) == 1;
+}
+
+inline std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+inline void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+inline bool waitForPingWorkers(int timeoutMs = 5000)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (pingWorkersRunning() > 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline void fillRoomForRegister()
+{
+    roomRecord = RoomRecord();
+    roomRecord.flag = ROOM_FLAG_REGISTER;
+    snprintf(roomRecord.name, sizeof(roomRecord.name), "Arena");
+    snprintf(roomRecord.address, sizeof(roomRecord.address), "127.0.0.1");
+    roomRecord.settings.map = 3;
+    roomRecord.settings.maxPlayers = 8;
+    roomRecord.settings.currentPlayers = 1;
+    roomRecord.settings.playType = 2;
+}
+
+inline bool traced(const std::string& text)
+{
+    return readText("Trace.txt").find(text) != std::string::npos;
+}
