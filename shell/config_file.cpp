@@ -1,8 +1,8 @@
 #include "shell/config_file.h"
 
+#include "foundation/platform/bounded_text.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/key_codes.h"
-#include "shell/bounded_text.h"
 #include "shell/startup.h"
 
 #include <cstdarg>

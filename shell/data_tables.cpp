@@ -1,16 +1,15 @@
 #include "shell/data_tables.h"
 
+#include "foundation/platform/bounded_text.h"
 #include "foundation/platform/byte_io.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/message_box.h"
-#include "shell/bounded_text.h"
 #include "shell/message_table.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-CharacterProfile characterProfiles[CHARACTER_PROFILE_COUNT];
 char mapNames[MAP_CAPACITY][MAP_NAME_SIZE];
 char mapDescriptions[MAP_CAPACITY][MAP_DESCRIPTION_SIZE];
 int32_t mapCount;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "world/character_profile.h"
+
 #include <cstdint>
 
 // The game's fixed tables read at start-up from the data folder. A missing or
 // wrong file shows its box (caption "ERROR") and ends the program with -1.
 
 enum {
-    CHARACTER_PROFILE_COUNT = 9, // one per pilot face 0..8
-    CHARACTER_STAT_COUNT = 9,
     MAP_CAPACITY = 100,
     MAP_NAME_SIZE = 32,
     MAP_DESCRIPTION_SIZE = 80,
@@ -17,14 +17,6 @@ enum {
     PLAYER_COLOR_COUNT = 3,
     ROOM_OPTION_COUNT = 2,
     PLAY_TYPE_COUNT = 6
-};
-
-struct CharacterProfile {
-    char name[16];
-    char text[16];
-    int32_t kind; // selects a caption
-    int32_t value; // shown as a number
-    int32_t stats[CHARACTER_STAT_COUNT]; // percent modifiers of a machine's values
 };
 
 // One single-player stage.
@@ -40,7 +32,6 @@ struct SkirmishInfo {
     int32_t reserved1;
 };
 
-extern CharacterProfile characterProfiles[CHARACTER_PROFILE_COUNT];
 extern char mapNames[MAP_CAPACITY][MAP_NAME_SIZE];
 extern char mapDescriptions[MAP_CAPACITY][MAP_DESCRIPTION_SIZE];
 extern int32_t mapCount;

@@ -1,6 +1,7 @@
 #include "shell/game_start.h"
 
 #include "control/console.h"
+#include "foundation/platform/bounded_text.h"
 #include "foundation/platform/gl_window.h"
 #include "foundation/platform/input_devices.h"
 #include "foundation/platform/music_stream.h"
@@ -8,7 +9,6 @@
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
 #include "network/peer_session.h"
-#include "shell/bounded_text.h"
 #include "shell/data_tables.h"
 #include "shell/display_mode.h"
 #include "shell/interface_mode.h"

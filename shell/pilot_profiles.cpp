@@ -1,8 +1,8 @@
 #include "shell/pilot_profiles.h"
 
+#include "foundation/platform/bounded_text.h"
 #include "foundation/platform/data_path.h"
 #include "screens/pilot_select/pilot_selection.h"
-#include "shell/bounded_text.h"
 #include "shell/startup.h"
 
 #include <cstdio>

@@ -148,13 +148,55 @@ public:
     void processSceneBy(float dt);
     void renderSceneBy(int x, int y, int width, int height);
 
-    // Operations of the other world parts (stand-ins until they are built).
-    void clearActorFlags();
-    void resetActorTypes();
-    void resetActors();
+    // Actor types. The part setters return 1 when set, 0 when ignored.
+    void setActorTypeNameBy(int type, const char* name);
+    void setActorTypeCharacterBy(int type, int character);
+    void setActorTypeTeamBy(int type, int team);
+    int setActorTypeHeadInfoBy(int type, int index);
+    int setActorTypeChestInfoBy(int type, int index);
+    int setActorTypeArmInfoBy(int type, int index);
+    int setActorTypeLegInfoBy(int type, int index);
+    int setActorTypeBoosterInfoBy(int type, int index);
+    void setActorTypeItemInfoBy(int type, int slot, int index);
+    void setActorTypeBy(int type, const char* name, int character, int team, const int32_t parts[ACTOR_PART_COUNT],
+                        const int32_t items[ACTOR_ITEM_SLOT_COUNT]);
     void setActorTypeFromInfoBy(int type, const ActorTypeInfo& info);
+    void useActorType(int type);
+    void unuseActorType(int type);
+    void resetActorTypes();
+    void resetActorStatsBy(int slot);
     void setActorTypePaintBy(int type, int part, float hue1, float valueA1, float valueB1, float hue2,
                              float valueA2, float valueB2);
+    void setActorTypePackedPaintBy(int type, int part, const int8_t paint[6]);
+
+    // Actors.
+    int allocActorBy(int slot, int id, int controller, const ActorPlacement& placement);
+    void initActorBy(int slot, int id, int controller, const ActorPlacement& placement);
+    void removeActorBy(int slot);
+    void removeAllActors();
+    void resetActors();
+    void spawnPlayerActorBy(int slot, int id, int controller, const ActorPlacement& placement);
+    void respawnPlayerActor();
+    void spawnActorBy(int slot, const ActorSpawnInfo& spawn);
+    void clearActorFlags();
+    void setViewActorBy(int slot);
+    void setTestDriveActorBy(int slot);
+    void setTrackedActorBy(int slot, int value, int hide);
+    void bindHeadUnitBy(int slot);
+    void bindChestUnitBy(int slot);
+    void bindArmUnitBy(int slot);
+    void bindLegUnitBy(int slot);
+    void bindBoosterUnitBy(int slot);
+    void bindItemUnitBy(int slot, int itemSlot, int variant);
+    void selectItemBy(int slot, int itemSlot);
+    void requestItemBy(int slot, int itemSlot);
+    void selectNextItem(int slot);
+    void selectPreviousItem(int slot);
+    void clearActorInputBy(int slot);
+    void setActorInputBy(int slot, const ActorInput& input);
+    void resupplyActorBy(int slot);
+
+    // Operations of the other world parts (stand-ins until they are built).
     void processActorBy(int slot, float dt);
     void renderActorsBy(ViewVolume* viewVolume, int pass);
     void resetCollisionVolume();
@@ -289,7 +331,6 @@ public:
 
     Actor actors[ACTOR_COUNT] = {};
     int32_t actorCount = 0;
-    int32_t actorFirstFree = 0;
     int32_t actorIdCounter = 0;
     int32_t playerActor = -1, viewActor = -1, testDriveActor = -1, trackedActor = -1;
     int32_t trackedValue = -1;
@@ -343,6 +384,11 @@ private:
     // Whether a freezing scene holds the world still.
     bool frozen() const { return sceneMode != SCENE_NONE && sceneFreeze == 1; }
     void updateObjectVisibilityBy(float dt);
+    void updateActorScreenDataBy(float dt);
+    void placeMarkerBy(Actor& actor, const Vec3& eyePoint, float dt);
+    int setActorTypePartBy(int type, int part, int index);
+    void bindPartUnitBy(int slot, int part);
+    void requestUsableItemBy(int slot, int step);
     void readShadingCacheBy(const char* name);
     void writeShadingCacheBy(const char* name);
     void readPlayInfoBy(const PlayInfo& info);

@@ -14,56 +14,6 @@ static void copyBoundedText(char* out, size_t size, const char* text)
     out[length] = 0;
 }
 
-void Stage::clearActorFlags()
-{
-    memset(teamScores, 0, sizeof(teamScores));
-}
-
-void Stage::resetActorTypes()
-{
-    for (ActorType& type : actorTypes) {
-        type.inUse = 0;
-        type.name[0] = 0;
-        memset(type.partNames, 0, sizeof(type.partNames));
-        memset(type.itemNames, 0, sizeof(type.itemNames));
-        type.character = 0;
-        type.team = -1;
-        for (int32_t& index : type.partIndex)
-            index = -1;
-        for (int32_t& index : type.itemIndex)
-            index = -1;
-        memset(type.paintHue, 0, sizeof(type.paintHue));
-        memset(type.paintValueA, 0, sizeof(type.paintValueA));
-        memset(type.paintValueB, 0, sizeof(type.paintValueB));
-    }
-    actorTypeCount = 0;
-}
-
-void Stage::resetActors()
-{
-    actorCount = actorIdCounter = 0;
-    for (Actor& actor : actors) {
-        actor.name[0] = 0;
-        actor.character = 0;
-        actor.team = -1;
-        actor.inUse = 0;
-        actor.lifeState = 0;
-    }
-}
-
-void Stage::setActorTypeFromInfoBy(int type, const ActorTypeInfo& info)
-{
-    if (type < 0 || type >= ACTOR_TYPE_COUNT)
-        return;
-    snprintf(actorTypes[type].name, sizeof(actorTypes[type].name), "%s", info.name);
-    actorTypes[type].character = info.character;
-    actorTypes[type].team = info.team;
-    if (type + 1 > actorTypeCount)
-        actorTypeCount = type + 1;
-}
-
-void Stage::setActorTypePaintBy(int, int, float, float, float, float, float, float) {}
-
 void Stage::processActorBy(int, float) {}
 
 void Stage::renderActorsBy(ViewVolume*, int) {}

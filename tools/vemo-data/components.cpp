@@ -7,9 +7,15 @@
 #include "tools/writers/data_writer.h"
 #include "tools/writers/pack_writer.h"
 #include "tools/writers/sample_components.h"
+#include "tools/writers/sample_zones.h"
+#include "shell/data_tables.h"
+#include "shell/startup.h"
+#include "world/actor.h"
 #include "world/component_file.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -144,6 +150,52 @@ static void printKinds(int count)
     }
 }
 
+static bool partsExist(const ActorTypeInfo& type)
+{
+    const int32_t counts[ACTOR_PART_COUNT] = {storage.headInfoCount, storage.chestInfoCount, storage.armInfoCount,
+                                              storage.legInfoCount, storage.boosterInfoCount};
+    for (int part = 0; part < ACTOR_PART_COUNT; part++)
+        if (type.partIndex[part] < 0 || type.partIndex[part] >= counts[part])
+            return false;
+    return true;
+}
+
+static void printMachine(const ActorTypeInfo& type)
+{
+    const int32_t* index = type.partIndex;
+    ActorParts parts = {&storage.headInfos[index[ACTOR_HEAD]], &storage.chestInfos[index[ACTOR_CHEST]],
+                        &storage.armInfos[index[ACTOR_ARM]], &storage.legInfos[index[ACTOR_LEG]],
+                        &storage.boosterInfos[index[ACTOR_BOOSTER]]};
+    // Stored characters count from 1; 0 is a machine without a pilot.
+    int character = type.character >= 1 && type.character <= CHARACTER_PROFILE_COUNT ? type.character - 1 : -1;
+    ActorStats s = computeActorStatsBy(parts, character >= 0 ? characterProfiles[character].stats : nullptr, 0);
+    printf("  %s (pilot %d, team %d, parts %d/%d/%d/%d/%d)\n", type.name, character, type.team, index[0], index[1],
+           index[2], index[3], index[4]);
+    printf("    weight %g load %g armor %d shield %d ammo %d/%d/%d/%d radar %g lock angle %g lock %g s hold %g s\n",
+           s.totalWeight, s.maxLoad, s.maxArmor, s.maxShield, s.maxAmmo[0], s.maxAmmo[1], s.maxAmmo[2],
+           s.maxAmmo[3], sqrtf(s.radarRangeSquared), s.lockAngle, s.lockTime, s.lockHoldTime);
+    printf("    speed %g units/s throttle %g/s acceleration %g boost %g/%g/%g for %g s recharge %g s delay %g s\n",
+           s.maxSpeed, s.throttleRate, s.acceleration, s.boostForward, s.boostBackward, s.boostLeft,
+           s.boostDuration, s.boostRechargeTime, s.boostRechargeDelay);
+}
+
+// The computer-driven machines of the sample zones as a mission builds them.
+static void printSampleMachines()
+{
+    strcpy(dataFolder, "initdata/");
+    loadCharacterProfiles();
+    for (int zone = 0; zone < SAMPLE_ZONE_COUNT; zone++) {
+        ZoneSource source = makeSampleZone(zone);
+        printf("Machines of %s\n", sampleZoneNames[zone]);
+        for (size_t i = 1; i < source.typeInfos.size(); i++) {
+            if (partsExist(source.typeInfos[i]))
+                printMachine(source.typeInfos[i]);
+            else
+                printf("  %s: a part outside the tables\n", source.typeInfos[i].name);
+        }
+    }
+}
+
 static int runPartsInfo(int argc, char** argv)
 {
     if (argc < 2) {
@@ -164,10 +216,11 @@ static int runPartsInfo(int argc, char** argv)
     printBoosters(storage.boosterInfoCount);
     printItems(storage.itemInfoCount);
     printKinds(kindCount);
+    printSampleMachines();
     return 0;
 }
 
-static DataCommand partsInfoCommand("parts-info", "parts-info DIR       print the part, item and item point tables",
+static DataCommand partsInfoCommand("parts-info", "parts-info DIR       print the part, item and item point tables and the sample machines",
                                     runPartsInfo);
 
 // Seeds: the sample files whole, a small table file, and both cut inside a

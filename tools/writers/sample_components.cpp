@@ -498,6 +498,13 @@ static ActorItemInfo itemOf(const SampleItem& s)
     return item;
 }
 
+// A scout with a machine gun and homing missiles, a heavy with a railgun,
+// a laser, rockets and the radar dish.
+const SampleDesign sampleDesigns[SAMPLE_DESIGN_COUNT] = {
+    {"Scout", 0, 1, {0, 0, 0, 0, 0}, {0, -1, -1, -1, 10, -1}},
+    {"Heavy", 6, 2, {1, 1, 1, 1, 2}, {3, 5, -1, -1, 7, 24}},
+};
+
 ComponentSet makeSampleComponents()
 {
     ComponentSet set;

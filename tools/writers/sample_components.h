@@ -17,6 +17,19 @@ enum {
     SAMPLE_SUDDEN_DEATH_ITEM = 3
 };
 
+enum { SAMPLE_DESIGN_COUNT = 2 };
+
+// Players' machines as the design screens would assemble them.
+struct SampleDesign {
+    const char* name;
+    int32_t character; // pilot row, -1 none
+    int32_t team;
+    int32_t parts[ACTOR_PART_COUNT];
+    int32_t items[ACTOR_ITEM_SLOT_COUNT];
+};
+
+extern const SampleDesign sampleDesigns[SAMPLE_DESIGN_COUNT];
+
 ComponentSet makeSampleComponents();
 // One kind per item point type; a type without a pick-up has an empty name.
 std::vector<ItemInfo> makeSampleItemKinds();

@@ -4,6 +4,7 @@
 #include "foundation/model/shape_manager.h"
 #include "foundation/model/skeleton_manager.h"
 #include "foundation/platform/gl_window.h"
+#include "tools/writers/sample_components.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -68,6 +69,18 @@ void WorldHarness::loadZone(const char* mapName, int playKind)
         }
     }
     progress(-2, ".end loading process");
+}
+
+void WorldHarness::spawnMachinesBy(int design)
+{
+    const SampleDesign& d = sampleDesigns[design];
+    stage->setActorTypeBy(0, d.name, d.character, d.team, d.parts, d.items);
+    ActorPlacement start = {0, AI_CONTROLS, stage->singlePlayStartPosition, 0, stage->singlePlayStartAngle1};
+    stage->setViewActorBy(-1);
+    stage->spawnPlayerActorBy(0, -1, 0, start);
+    stage->setViewActorBy(0);
+    for (int i = 1; i < stage->actorSpawnInfoCount; i++)
+        stage->spawnActorBy(i, stage->actorSpawnInfos[i]);
 }
 
 Vec3 viewDirectionOf(float pitch, float heading)

@@ -30,6 +30,10 @@ public:
     // (play kind 0) the computer-driven actors. Loading steps are reported
     // through `stageProgressCallback` as the loading mode reports them.
     void loadZone(const char* mapName, int playKind = 0);
+    // The player's machine of a sample design in slot and type 0 at the
+    // zone's start, then every computer-driven machine of the loaded zone in
+    // the slot of its spawn record.
+    void spawnMachinesBy(int design);
     // One world frame as the playing mode draws it, from `eye` along
     // `direction` with the window layer's field of view and planes; the
     // frame is finished when this returns.
