@@ -1,23 +1,8 @@
 #include "screens/screen_modes.h"
 
-#include "foundation/platform/input_devices.h"
-#include "foundation/platform/key_codes.h"
-#include "shell/main_window.h"
 #include "shell/tunnel.h"
 
-// The screens that are not built yet show the tunnel and take no input; the
-// pilot select lets the player leave with ESCAPE.
-int endingActive;
-
-void enterPilotSelectScreen() {}
-void drawPilotSelectScreen() { drawInterfaceBackground(); }
-void handlePilotSelectKeys()
-{
-    if (isKeyPressed(keyEscape))
-        requestExit(0);
-}
-void handlePilotSelectMouse() {}
-
+// The screens that are not built yet show the tunnel and take no input.
 void enterMainMenuScreen() {}
 void drawMainMenuScreen() { drawInterfaceBackground(); }
 void handleMainMenuKeys() {}
