@@ -273,7 +273,10 @@ void drawCharacterPanel()
     setColor(&primitiveColor, 0, 1, 1, 1);
     drawLine(46, 60, 594, 60);
     glEnable(GL_BLEND);
-    drawTexturedQuad(62, 96, 318, 352, characterTexture);
+    beginQuadBatch(characterTexture, QUAD_VIRTUAL);
+    setQuadColor(1, 1, 1, 1);
+    addQuad(62, 96, 318, 352, 0, 0, 1, 1);
+    endQuadBatch();
     int c = chosenFace % 3, r = chosenFace / 3;
     beginQuadBatch(fontEnglish16, QUAD_VIRTUAL);
     setQuadColor(1, 1, 1, 1 - faceBlink * 0.025f);

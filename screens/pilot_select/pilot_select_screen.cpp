@@ -16,6 +16,7 @@
 #include "shell/text_entry.h"
 #include "shell/tunnel.h"
 
+#include <GL/gl.h>
 #include <cstring>
 
 void enterPilotSelectScreen()
@@ -146,15 +147,27 @@ static void faceChoiceStep()
     drawCharacterPanel();
 }
 
+// The tunnel leaves its camera in the model-view; the panels lie on the
+// virtual screen.
+static void beginPanels()
+{
+    setProjection(PROJECTION_ORTHO);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void drawPilotSelectScreen()
 {
     if (endingActive) {
+        beginPanels();
         drawEndingSlides();
         return;
     }
     drawInterfaceBackground();
     if (launchZoomProgress > 0)
         return;
+    beginPanels();
     moveStatBars();
     switch (pilotSelectState) {
     case PILOT_LIST: listStep(); break;
