@@ -3,16 +3,10 @@
 #include "shell/tunnel.h"
 
 // The screens that are not built yet show the tunnel and take no input.
-void enterMainMenuScreen() {}
-void drawMainMenuScreen() { drawInterfaceBackground(); }
-void handleMainMenuKeys() {}
-void handleMainMenuMouse() {}
-
 void enterMultiScreen() {}
 void drawMultiScreen() { drawInterfaceBackground(); }
 void handleMultiKeys() {}
 void handleMultiMouse() {}
-void drawGameConnectScreen() {}
 
 void enterStageSelectScreen() {}
 void drawStageSelectScreen() { drawInterfaceBackground(); }
@@ -24,6 +18,8 @@ void drawOptionsScreen() { drawInterfaceBackground(); }
 void handleOptionsKeys() {}
 void handleOptionsMouse() {}
 
+int armEntryMode;
+void enterArmScreen() {}
 void drawArmScreen() { drawInterfaceBackground(); }
 void handleArmKeys() {}
 void handleArmMouse() {}

@@ -42,14 +42,6 @@ ScreenRect faceChoiceRects[PILOT_FACE_RECTS];
 
 static const char* const saveFolder = "save";
 
-int hitTestRects(const ScreenRect* rects, int count, int x, int y)
-{
-    for (int i = 0; i < count; i++)
-        if (rects[i].left <= x && x <= rects[i].right && rects[i].top <= y && y <= rects[i].bottom)
-            return i;
-    return -1;
-}
-
 static void setConfirmRects(const ScreenRect& panel, ScreenRect* rects)
 {
     for (int k = 0; k < 2; k++)

@@ -2,6 +2,7 @@
 
 #include "foundation/math/real_color.h"
 #include "foundation/text2d/interface_primitives.h"
+#include "screens/menus/hit_test.h"
 
 #include <cstdint>
 
@@ -54,9 +55,6 @@ extern ScreenRect nameEntryRects[2];                 // OK, Cancel
 extern ScreenRect nameNoticeRect;                    // OK of the name-exists notice
 extern ScreenRect deleteConfirmRects[2], quitConfirmRects[2]; // Yes, No
 extern ScreenRect faceChoiceRects[PILOT_FACE_RECTS]; // faces 0..8, OK, Cancel
-
-// The first rectangle holding the point, or -1.
-int hitTestRects(const ScreenRect* rects, int count, int x, int y);
 
 void setPilotSelectRects();
 void clearStatBars();

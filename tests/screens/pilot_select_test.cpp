@@ -10,6 +10,7 @@
 #include "shell/panel_opening.h"
 #include "shell/pilot_profiles.h"
 #include "shell/text_entry.h"
+#include "tests/screens/key_taps.h"
 #include "tests/shelldata/shell_fixture.h"
 
 #include <SDL2/SDL.h>
@@ -49,18 +50,7 @@ protected:
         }
     }
 
-    void press(SDL_Scancode scancode)
-    {
-        SDL_Event event = {};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.scancode = scancode;
-        handlePlatformEvent(&event);
-        handlePilotSelectKeys();
-        event.type = SDL_KEYUP;
-        handlePlatformEvent(&event);
-        beginInputFrame();
-        clearKeyLatches();
-    }
+    void press(SDL_Scancode scancode) { tapKey(scancode, handlePilotSelectKeys); }
 
     void clickAt(const ScreenRect& r)
     {
