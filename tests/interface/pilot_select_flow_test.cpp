@@ -2,7 +2,10 @@
 #include "foundation/platform/message_queue.h"
 #include "foundation/platform/platform_events.h"
 #include "foundation/platform/window.h"
+#include "screens/input/input_dispatch.h"
+#include "screens/main_menu/replay_list.h"
 #include "screens/pilot_select/pilot_selection.h"
+#include "shell/menu_regions.h"
 #include "shell/interface_mode.h"
 #include "shell/main_window.h"
 #include "shell/panel_opening.h"
@@ -22,12 +25,13 @@
 namespace {
 
 // A player who starts with no pilot: types a name in the entry that opens by
-// itself, takes a face, starts with the new pilot and reaches the main menu.
-// The face choice and the pilot list are read back as they are shown.
+// itself, takes a face, starts with the new pilot, reaches the main menu,
+// points at an item and opens the replay list. Each screen is read back as
+// it is shown.
 struct Visit {
     int step = 0;
     int waited = 0;
-    std::vector<unsigned char> facePanel, pilotList;
+    std::vector<unsigned char> facePanel, pilotList, mainMenu, replayList;
     bool reachedMenu = false;
 } visit;
 
@@ -60,6 +64,42 @@ bool settled() { return !panelAnimating && inputCooldown <= 0 && transitionState
 // A few frames after a state is reached, so that what it shows is drawn.
 bool shownFor(int frames) { return ++visit.waited > frames; }
 
+// Item 1 hovered once the panels have slid in, then the replay list.
+void lookAtMainMenu()
+{
+    const MenuRegion& item = mainMenuRegions[1];
+    switch (visit.step) {
+    case 5:
+        sendKey(SDL_SCANCODE_I, false);
+        if (transitionState == TRANSITION_IDLE && !transitionEnded) {
+            mouseX = 320 + (item.x[0] + item.x[2]) / 2;
+            mouseY = 240 - (item.y[0] + item.y[2]) / 2;
+            visit.waited = 0;
+            visit.step = 6;
+        }
+        break;
+    case 6:
+        if (shownFor(45)) {
+            visit.mainMenu = shownFrame();
+            mouseX = 600;
+            mouseY = 20;
+            sendKey(SDL_SCANCODE_F2, true);
+            visit.waited = 0;
+            visit.step = 7;
+        }
+        break;
+    case 7:
+        sendKey(SDL_SCANCODE_F2, false);
+        if (autoPlayListOpen && !panelAnimating && shownFor(10)) {
+            visit.replayList = shownFrame();
+            requestExit(0);
+            visit.step = 8;
+        }
+        break;
+    default: break;
+    }
+}
+
 void playVisit()
 {
     if (interfaceMode == 200 && settled() && visit.step == 0) {
@@ -69,7 +109,7 @@ void playVisit()
     }
     if (interfaceMode == 300) {
         visit.reachedMenu = true;
-        requestExit(0);
+        lookAtMainMenu();
         return;
     }
     if (interfaceMode != 210)
@@ -105,7 +145,7 @@ void playVisit()
             visit.step = 5;
         }
         break;
-    default: sendKey(SDL_SCANCODE_I, false); break;
+    default: break;
     }
 }
 
@@ -117,6 +157,7 @@ const unsigned char* at(const std::vector<unsigned char>& frame, int x, int y)
 }
 
 bool isCyanText(const unsigned char* p) { return p[0] < 60 && p[1] > 150 && p[2] > 150; }
+bool isWhiteText(const unsigned char* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }
 
 bool anyPixel(const std::vector<unsigned char>& frame, int x1, int y1, int x2, int y2,
               bool (*test)(const unsigned char*))
@@ -134,11 +175,15 @@ void keepPictures()
     if (!folder)
         return;
     std::vector<unsigned char> top(640 * 480 * 4);
-    for (const auto* frame : {&visit.facePanel, &visit.pilotList}) {
+    const std::pair<const std::vector<unsigned char>*, const char*> frames[] = {
+        {&visit.facePanel, "/face.png"}, {&visit.pilotList, "/list.png"}, {&visit.mainMenu, "/menu.png"},
+        {&visit.replayList, "/replays.png"}};
+    for (const auto& [frame, name] : frames) {
+        if (frame->empty())
+            continue;
         for (int y = 0; y < 480; y++)
             memcpy(&top[y * 640 * 4], &(*frame)[(479 - y) * 640 * 4], 640 * 4);
-        writePngFile(std::string(folder) + (frame == &visit.facePanel ? "/face.png" : "/list.png"), 640, 480,
-                     top.data());
+        writePngFile(std::string(folder) + name, 640, 480, top.data());
     }
 }
 
@@ -154,7 +199,15 @@ std::string judgePictures()
     bool faces = face[0] > 150 && face[1] > 120 && anyPixel(visit.facePanel, 62, 36, 300, 52, isCyanText);
     const unsigned char* portrait = at(visit.pilotList, 60 + 420 + 32, 60 + 36 + 30);
     bool list = portrait[0] > 150 && anyPixel(visit.pilotList, 100, 96, 160, 112, isCyanText);
-    return std::string("faces ") + (faces ? "shown" : "missing") + ", list " + (list ? "shown" : "missing");
+    std::string verdict = std::string("faces ") + (faces ? "shown" : "missing") + ", list " + (list ? "shown" : "missing");
+    if (visit.mainMenu.empty() || visit.replayList.empty())
+        return verdict + "; menu not shown";
+    // The main menu: the hovered item's text in white below the panels. The
+    // replay list: the one recording's name in its first row.
+    bool hoverText = anyPixel(visit.mainMenu, 240, 444, 400, 460, isWhiteText);
+    bool replays = anyPixel(visit.replayList, 120, 94, 240, 110, isCyanText);
+    return verdict + "; hover text " + (hoverText ? "shown" : "missing") + ", replays " +
+           (replays ? "shown" : "missing");
 }
 
 void observeVisit(uint32_t message, uintptr_t wParam, intptr_t)
@@ -177,13 +230,15 @@ void runVisit()
     WinMain(1);
 }
 
-TEST(PilotSelectFlow, ANewPilotIsNamedGivenAFaceAndTakenToTheMainMenu)
+TEST(PilotSelectFlow, ANewPilotIsNamedGivenAFaceAndTakenToTheMainMenuAndItsReplayList)
 {
     TempDataDir dir;
     ASSERT_TRUE(buildSampleData(dir.path()));
+    dir.write("AutoPlay/first game.dat", "x"); // the list names what it finds; nothing is played
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runVisit(), ::testing::ExitedWithCode(0),
-                "menu reached; pilots 1, Ace face 1, profile written; faces shown, list shown");
+                "menu reached; pilots 1, Ace face 1, profile written; faces shown, list shown; hover text shown, "
+                "replays shown");
 }
 
 } // namespace
