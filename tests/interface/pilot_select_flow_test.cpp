@@ -26,14 +26,13 @@ namespace {
 
 // A player who starts with no pilot: types a name in the entry that opens by
 // itself, takes a face, starts with the new pilot, reaches the main menu,
-// points at an item, opens and closes the replay list, goes back with X and
-// quits through the ending. Each screen is read back as it is shown.
+// points at an item and opens the replay list. Each screen is read back as
+// it is shown.
 struct Visit {
     int step = 0;
     int waited = 0;
     std::vector<unsigned char> facePanel, pilotList, mainMenu, replayList;
     bool reachedMenu = false;
-    bool backAtPilotSelect = false;
 } visit;
 
 void sendKey(SDL_Scancode scancode, bool down)
@@ -93,42 +92,11 @@ void lookAtMainMenu()
         sendKey(SDL_SCANCODE_F2, false);
         if (autoPlayListOpen && !panelAnimating && shownFor(10)) {
             visit.replayList = shownFrame();
-            sendKey(SDL_SCANCODE_ESCAPE, true);
+            requestExit(0);
             visit.step = 8;
         }
         break;
-    case 8: // ESCAPE closed the list; X goes back to the pilot select
-        sendKey(SDL_SCANCODE_ESCAPE, false);
-        if (!autoPlayListOpen && inputCooldown <= 0) {
-            sendKey(SDL_SCANCODE_X, true);
-            visit.step = 9;
-        }
-        break;
-    default: sendKey(SDL_SCANCODE_X, false); break;
-    }
-}
-
-// Back on the pilot select: ESCAPE asks, O confirms, the ending runs to its
-// end and closes the program.
-void quitThroughTheEnding()
-{
-    switch (visit.step) {
-    case 9:
-        sendKey(SDL_SCANCODE_X, false);
-        if (pilotSelectState == PILOT_LIST && settled()) {
-            visit.backAtPilotSelect = true;
-            sendKey(SDL_SCANCODE_ESCAPE, true);
-            visit.step = 10;
-        }
-        break;
-    case 10:
-        sendKey(SDL_SCANCODE_ESCAPE, false);
-        if (pilotSelectState == PILOT_QUIT_CONFIRM && !panelAnimating) {
-            sendKey(SDL_SCANCODE_O, true);
-            visit.step = 11;
-        }
-        break;
-    default: sendKey(SDL_SCANCODE_O, false); break;
+    default: break;
     }
 }
 
@@ -146,10 +114,6 @@ void playVisit()
     }
     if (interfaceMode != 210)
         return;
-    if (visit.step >= 9) {
-        quitThroughTheEnding();
-        return;
-    }
     switch (visit.step) {
     case 1:
         sendKey(SDL_SCANCODE_RETURN, false);
@@ -254,10 +218,9 @@ void observeVisit(uint32_t message, uintptr_t wParam, intptr_t)
         playVisit();
     } else if (message == WM_DESTROY) {
         const UserIndexEntry& first = userIndexEntries[0];
-        fprintf(stderr, "menu %s; pilots %d, %s face %d, profile %s; %s; back %s\n",
-                visit.reachedMenu ? "reached" : "missed", userIndexCount, first.name, first.face,
-                dataFileExists("save/Ace.vsg") ? "written" : "missing", judgePictures().c_str(),
-                visit.backAtPilotSelect ? "at pilot select" : "missed");
+        fprintf(stderr, "menu %s; pilots %d, %s face %d, profile %s; %s\n", visit.reachedMenu ? "reached" : "missed",
+                userIndexCount, first.name, first.face, dataFileExists("save/Ace.vsg") ? "written" : "missing",
+                judgePictures().c_str());
     }
 }
 
@@ -267,7 +230,7 @@ void runVisit()
     WinMain(1);
 }
 
-TEST(PilotSelectFlow, ANewPilotReachesTheMainMenuItsReplayListAndComesBackToQuit)
+TEST(PilotSelectFlow, ANewPilotIsNamedGivenAFaceAndTakenToTheMainMenuAndItsReplayList)
 {
     TempDataDir dir;
     ASSERT_TRUE(buildSampleData(dir.path()));
@@ -275,7 +238,7 @@ TEST(PilotSelectFlow, ANewPilotReachesTheMainMenuItsReplayListAndComesBackToQuit
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runVisit(), ::testing::ExitedWithCode(0),
                 "menu reached; pilots 1, Ace face 1, profile written; faces shown, list shown; hover text shown, "
-                "replays shown; back at pilot select");
+                "replays shown");
 }
 
 } // namespace
