@@ -29,6 +29,8 @@ void drawOptionsScreen();
 void handleOptionsKeys();
 void handleOptionsMouse();
 
+extern int armEntryMode; // 1 from the main menu, 2 from the player set-up
+void enterArmScreen();
 void drawArmScreen();
 void handleArmKeys();
 void handleArmMouse();

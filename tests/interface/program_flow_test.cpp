@@ -1,6 +1,9 @@
 #include "foundation/platform/message_queue.h"
 #include "foundation/platform/platform_events.h"
 #include "foundation/platform/window.h"
+#include "screens/pilot_select/pilot_selection.h"
+#include "screens/screen_modes.h"
+#include "shell/panel_opening.h"
 #include "shell/interface_mode.h"
 #include "shell/interface_resources.h"
 #include "shell/main_window.h"
@@ -23,14 +26,18 @@ extern char** environ;
 namespace {
 
 // Watches the program once per loop pass (a timer with no period fires every
-// pass) and plays the player's part: a key on the title, ESCAPE after it.
+// pass) and plays the player's part: a key on the title, then on the pilot
+// select (an empty list, so the name entry opens by itself) ESCAPE to leave
+// the entry, ESCAPE to ask to quit, O to confirm and RETURN to skip the
+// ending.
 struct Flow {
     std::string modes;
     int lastMode = -1;
     int pressFrame = -1;
     int framesToPilotSelect = -1;
     int titleFrames = -1;
-    bool escapePressed = false;
+    int quitStep = 0;
+    bool endingSeen = false;
     bool secondKey = false;
     bool titleDrawn = false;
 } flow;
@@ -54,6 +61,35 @@ bool somethingDrawn()
     return false;
 }
 
+// Each step waits for the screen to be ready for its key, presses it, and
+// releases it on the next pass.
+void quitPilotSelect()
+{
+    struct Step {
+        SDL_Scancode key;
+        bool (*ready)();
+    };
+    static const Step steps[] = {
+        {SDL_SCANCODE_ESCAPE, [] { return textBoxWindow != 0 && !panelAnimating; }},
+        {SDL_SCANCODE_ESCAPE,
+         [] { return pilotSelectState == PILOT_LIST && !panelAnimating && !textBoxWindow && inputCooldown <= 0; }},
+        {SDL_SCANCODE_O, [] { return pilotSelectState == PILOT_QUIT_CONFIRM && !panelAnimating; }},
+        {SDL_SCANCODE_RETURN, [] { return endingActive != 0; }},
+    };
+    int index = flow.quitStep / 2;
+    if (index >= (int)(sizeof(steps) / sizeof(steps[0])))
+        return;
+    if (flow.quitStep % 2 == 1) {
+        pushKey(steps[index].key, false);
+        flow.quitStep++;
+    } else if (steps[index].ready()) {
+        pushKey(SDL_SCANCODE_SPACE, false);
+        pushKey(steps[index].key, true);
+        flow.endingSeen |= endingActive != 0;
+        flow.quitStep++;
+    }
+}
+
 void watchEveryPass()
 {
     int frames = swappedFrames();
@@ -74,10 +110,8 @@ void watchEveryPass()
         pushKey(SDL_SCANCODE_RETURN, false);
         pushKey(SDL_SCANCODE_SPACE, true); // a second key while the title ends changes nothing
         flow.secondKey = true;
-    } else if (interfaceMode == 210 && ready && !flow.escapePressed) {
-        pushKey(SDL_SCANCODE_SPACE, false);
-        pushKey(SDL_SCANCODE_ESCAPE, true);
-        flow.escapePressed = true;
+    } else if (interfaceMode == 210) {
+        quitPilotSelect();
     }
 }
 
@@ -90,10 +124,10 @@ void observeFlow(uint32_t message, uintptr_t wParam, intptr_t)
     else if (message == WM_DESTROY)
         // The watcher may see a change a pass or two late (a pass handles one
         // message, and the injected keys post theirs), so the count allows it.
-        fprintf(stderr, "modes %s; steps %d; title frames %d, %s; title %s\n", flow.modes.c_str(), loadSteps,
-                flow.titleFrames,
+        fprintf(stderr, "modes %s; steps %d; title frames %d, %s; title %s; ending %s\n", flow.modes.c_str(),
+                loadSteps, flow.titleFrames,
                 flow.framesToPilotSelect >= 19 && flow.framesToPilotSelect <= 21 ? "on time" : "late",
-                flow.titleDrawn ? "drawn" : "empty");
+                flow.titleDrawn ? "drawn" : "empty", flow.endingSeen ? "shown" : "skipped");
 }
 
 void runFlow()
@@ -108,7 +142,7 @@ TEST(ProgramFlow, LoadingTitleAndPilotSelectAsAPlayerSeesThem)
     ASSERT_TRUE(buildSampleData(dir.path()));
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runFlow(), ::testing::ExitedWithCode(0),
-                "modes 100 200 210 ; steps 38; title frames 19, on time; title drawn");
+                "modes 100 200 210 ; steps 38; title frames 19, on time; title drawn; ending shown");
 }
 
 TEST(ProgramFlow, StartUpFailuresShowTheirBoxes)

@@ -117,6 +117,20 @@ bool drawEnglish8Glyphs(unsigned char* coverage)
     return true;
 }
 
+// Below the glyphs, at u 0..0.5 and v 0.5..1, the frame the face choice
+// lays around the chosen face: a square border with a gap at each side.
+static void drawFaceFrame(unsigned char* coverage)
+{
+    const int left = 0, top = 128, size = 128, width = 6;
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) {
+            bool edge = x < width || y < width || x >= size - width || y >= size - width;
+            bool gap = (x > 40 && x < 88) || (y > 40 && y < 88);
+            if (edge && !gap)
+                coverage[(top + y) * GLYPH_TEXTURE_SIZE + left + x] = 255;
+        }
+}
+
 // "iftex/english16": 16 x 16 cells, drawn by the 13-pixel font (advance 13)
 // and enlarged by the 22-pixel font.
 bool drawEnglish16Glyphs(unsigned char* coverage)
@@ -131,6 +145,7 @@ bool drawEnglish16Glyphs(unsigned char* coverage)
         drawCharacter(sans.face, code, cell.x + centredPen(sans.face, code, advance), cell.y + 12, cell, false,
                       coverage);
     }
+    drawFaceFrame(coverage);
     return true;
 }
 

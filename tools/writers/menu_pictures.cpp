@@ -262,6 +262,21 @@ static Picture drawConnectScreen(bool& fontOk)
     return p;
 }
 
+// The slides shown on quitting: five credits, then the closing picture.
+static Picture drawEndingSlide(int index, bool& fontOk)
+{
+    static const char* const lines[6] = {"VEMO", "DESIGN", "PROGRAM", "ART", "SOUND", "THANK YOU"};
+    Picture p = blank(0, 0, 0, 255);
+    for (int y = 0; y < S; y++) {
+        float t = (float)y / S;
+        const uint8_t band[4] = {(uint8_t)(20 + 40 * t), (uint8_t)(30 + 20 * index), (uint8_t)(80 + 100 * t), 255};
+        fillRect(p, 0, y, S, y + 1, band);
+    }
+    outline(p, 8, 8, S - 8, S - 8, cyan);
+    fontOk &= drawPictureTextCentred(p.data(), S, S, S / 2, 138, lines[index], 26, PICTURE_FONT_SANS_BOLD, white);
+    return p;
+}
+
 bool drawMenuPictures(std::vector<MenuPicture>& pictures)
 {
     bool fontOk = true;
@@ -291,5 +306,8 @@ bool drawMenuPictures(std::vector<MenuPicture>& pictures)
     pictures.push_back({"iftex/cylinder_menu", drawMetal(90, 100, 120)});
     pictures.push_back({"iftex/menu34", drawPanelGlow()});
     pictures.push_back({"iftex/character", drawFaces()});
+    for (int i = 0; i < 5; i++)
+        pictures.push_back({"iftex/vemoend0" + std::to_string(i + 1), drawEndingSlide(i, fontOk)});
+    pictures.push_back({"iftex/vemoend", drawEndingSlide(5, fontOk)});
     return fontOk;
 }
