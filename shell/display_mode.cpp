@@ -35,7 +35,7 @@ void reportDisplayModeError(int result)
 int setMainPixelFormat()
 {
     if (!pixelFormatColorBits)
-        pixelFormatColorBits = (graphicSettings.colorDepth + 1) * 16;
+        pixelFormatColorBits = colorDepthBits(graphicSettings.colorDepth);
     PixelFormatRequest request = {pixelFormatColorBits, 16, true};
     if (!choosePixelFormat(&request))
         return 0;

@@ -14,6 +14,13 @@ inline int settingInRange(int value, int low, int high)
     return value < low ? low : (value > high ? high : value);
 }
 
+// The colour bits of the configured depth (0 16-bit, 1 32-bit), whatever the
+// file holds.
+inline int colorDepthBits(int colorDepth)
+{
+    return (settingInRange(colorDepth, 0, 1) + 1) * 16;
+}
+
 struct PlayerSettings {
     char name[32];
     int32_t color; // 0 RED, 1 BLUE, 2 YELLOW

@@ -204,7 +204,7 @@ int initApplication(int)
     loadNetworkSettings(&networkSettings);
     applyVideoMode();
     reportDisplayModeError(changeDisplayMode(screenWidth, screenHeight, CDS_FULLSCREEN | CDS_SET_PRIMARY,
-                                             (graphicSettings.colorDepth + 1) * 16));
+                                             colorDepthBits(graphicSettings.colorDepth)));
     setWindowProcedure(mainWndProc);
     if (!createMainWindow("VemoDemo", screenWidth, screenHeight))
         return 0;

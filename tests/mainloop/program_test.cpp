@@ -59,10 +59,11 @@ TEST(Program, RunsFramesTakesTimersAndExitsCleanly)
 {
     TempDataDir dir;
     ASSERT_TRUE(buildSampleData(dir.path()));
-    // A volume far out of its range is held to it, not multiplied past int.
+    // Values far out of their ranges are held to them, not multiplied past int.
     snprintf(dataFolder, sizeof(dataFolder), "initdata/");
     loadConfigFile();
     soundSettings.effectVolume = 2147483647;
+    graphicSettings.colorDepth = 2147483647;
     writeConfigFile();
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runProgramUntilTimer(), ::testing::ExitedWithCode(0),
