@@ -15,6 +15,7 @@
 #include "world/actor_type.h"
 #include "world/bullet.h"
 #include "world/collision_volume.h"
+#include "world/effect.h"
 #include "world/item_point.h"
 #include "world/mission.h"
 #include "world/zone_object.h"
@@ -196,9 +197,35 @@ public:
     void setActorInputBy(int slot, const ActorInput& input);
     void resupplyActorBy(int slot);
 
-    // Operations of the other world parts (stand-ins until they are built).
+    // The actor update and drawing.
     void processActorBy(int slot, float dt);
     void renderActorsBy(ViewVolume* viewVolume, int pass);
+    // The actor update's steps that weapons, damage and computer control
+    // bring, in the order the update calls them.
+    void updateActorItemsBy(int slot, float dt);   // automatic switch, requests, item models
+    void checkActorThreatBy(int slot, float dt);   // shots of other machines aimed at the actor
+    void processActorControlBy(int slot, float dt); // computer control and the stuck check
+    void applyActorCheatBy(int slot);              // the pending cheat effect
+    void switchActorItemBy(int slot, float dt);    // the item switch sequence
+    void lockOnActorsBy(int slot, float dt);       // the player's lock-on list
+    void fireActorItemBy(int slot, float dt);      // local and replayed shots
+    void destroyActorBy(int slot);                 // armour gone: explosion, attribution, scores
+    void damageActorBy(int attacker, int victim, int mode, int amount, int kind);
+    void chooseActorItemBy(int slot);
+    void chooseActorTargetBy(int slot);
+    // Bullets and effects.
+    int addBulletBy(int serial, int shooter, int target, const ShotOrder& order, int quiet);
+    void removeBulletBy(int slot);
+    int addEffectBy(const EffectDesc& desc);
+    void removeEffectBy(int slot);
+    // Mission commands and messages.
+    void processCommandBy(int slot, int trigger, int wayPoint);
+    void addMessageBy(int text, int color);
+    // The point lights of the frame that actors and effects add.
+    void addActorLights();
+    void addEffectLights();
+
+    // Operations of the other world parts (stand-ins until they are built).
     void resetCollisionVolume();
     void initCollisionVolumeBy(float cellZ, float cellX, float cellY, float inflateRadius, int maxPlanes,
                                int recursionLimit);

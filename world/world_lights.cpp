@@ -21,6 +21,16 @@ void Stage::setFogBy(const float color[4], float start, float end, float density
 void Stage::updateLightFactors()
 {
     dynamicLight.clear();
+    addActorLights();
+    addEffectLights();
+}
+
+// Every machine lights what is near it, the more while it glows.
+void Stage::addActorLights()
+{
+    for (int slot = 0; slot < actorCount; slot++)
+        if (actors[slot].inUse)
+            dynamicLight.addPointFactorBy(PackedColor::white, (actors[slot].glow + 1) * 2500, actors[slot].current.position);
 }
 
 void Stage::clearLightFactors()

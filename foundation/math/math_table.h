@@ -23,5 +23,14 @@ extern uint32_t randomIndex;
 // The next value of the shared random sequence (0..32767).
 inline int32_t drawRandom() { return randomTable[randomIndex++ & RANDOM_TABLE_MASK]; }
 
+// The next value of the sequence modulo `modulus` ("a random value 0..N" is
+// modulus N + 1). It always takes exactly one entry, also for an empty range
+// (the value is then 0), so the sequence depends only on the order of draws.
+inline int32_t drawRandomModulo(int32_t modulus)
+{
+    int32_t value = drawRandom();
+    return modulus > 0 ? value % modulus : 0;
+}
+
 void initMathFunction();
 void makeMathFunctionTableFile();

@@ -104,6 +104,22 @@ TEST(MathTable, RandomDrawsFollowOneSequenceAndWrap)
     EXPECT_EQ(drawRandom(), first);
 }
 
+TEST(MathTable, ModuloDrawsTakeOneEntryEvenForAnEmptyRange)
+{
+    TempDataDir dir;
+    initMathFunction();
+    struct Case {
+        int32_t modulus;
+    } cases[] = {{8}, {100}, {1}, {0}, {-5}};
+    for (const Case& c : cases) {
+        randomIndex = 7;
+        int32_t entry = randomTable[7];
+        int32_t value = drawRandomModulo(c.modulus);
+        EXPECT_EQ(randomIndex, 8u) << c.modulus;
+        EXPECT_EQ(value, c.modulus > 0 ? entry % c.modulus : 0) << c.modulus;
+    }
+}
+
 TEST(Angle, NormalizeDifferenceAndInterpolate)
 {
     struct Case {

@@ -1,9 +1,9 @@
-// Operations that the other parts of the world bring. Until then each does
-// what loading and resetting a zone need of it and no more.
+// Zone life until the mission, item and object code is built: only what
+// loading and resetting a zone need of it.
 #include "world/stage.h"
 
-#include "foundation/model/shape_shading.h"
 #include "foundation/render/view_volume.h"
+#include "foundation/model/shape_shading.h"
 
 #include <cstring>
 
@@ -14,11 +14,11 @@ static void copyBoundedText(char* out, size_t size, const char* text)
     out[length] = 0;
 }
 
-void Stage::processActorBy(int, float) {}
-
-void Stage::renderActorsBy(ViewVolume*, int) {}
-
 void Stage::processTriggers() {}
+
+void Stage::processCommandBy(int, int, int) {}
+
+void Stage::addMessageBy(int, int) {}
 
 void Stage::clearMessages()
 {
@@ -111,24 +111,3 @@ void Stage::processObjectsBy(float) {}
 
 void Stage::renderObjectsBy(ViewVolume*) {}
 
-void Stage::resetBullets()
-{
-    bulletCount = bulletFirstFree = bulletSerial = 0;
-    for (Bullet& bullet : bullets)
-        bullet.active = 0;
-}
-
-void Stage::updateBullets(float) {}
-
-void Stage::renderBullets(ViewVolume*) {}
-
-void Stage::resetEffects()
-{
-    effectCount = effectFirstFree = effectSerial = 0;
-    for (Effect& effect : effects)
-        effect.active = 0;
-}
-
-void Stage::updateEffects(float) {}
-
-void Stage::renderEffects(ViewVolume*) {}
