@@ -407,6 +407,9 @@ public:
     int32_t sceneMode = 0;
     int32_t sceneFreeze = 0;
 
+    // Actor motion, posing and drawing.
+    void renderActorBy(int slot, ViewVolume* viewVolume, int pass);
+
 private:
     // Whether a freezing scene holds the world still.
     bool frozen() const { return sceneMode != SCENE_NONE && sceneFreeze == 1; }
@@ -427,4 +430,17 @@ private:
     void drawSkyBackground();
     void drawSideBackgroundBy(float farPlane);
     void drawFloorBackgroundBy(float farPlane);
+
+    // Actor motion, posing and drawing.
+    bool isDrivenHere(const Actor& actor) const { return actor.controller == playerActor; }
+    void driveActorBy(int slot, float rampStep);
+    void slideAlongActorsBy(int slot);
+    void advanceFirePhaseBy(Actor& actor, float dt);
+    void runEnginesBy(int slot, float dt);
+    void addThrusterFlamesBy(Actor& actor, const Unit& unit, const int32_t* parts, const int32_t* boostOnly,
+                             int count, int thrustKind);
+    void playEngineSoundBy(int slot, int thrustKind);
+    void updateLifeStateBy(int slot, float dt);
+    void poseActorBy(int slot, Unit& inHand);
+    void placeActorUnitsBy(Actor& actor, int slot);
 };
