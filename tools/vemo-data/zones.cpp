@@ -2,6 +2,7 @@
 // the fuzz seeds of the zone reader.
 #include "tools/vemo-data/registry.h"
 
+#include "foundation/math/angle.h"
 #include "foundation/math/math_table.h"
 #include "foundation/platform/file_utils.h"
 #include "tools/writers/sample_zones.h"
@@ -158,6 +159,20 @@ static std::string outsidePathOf(const char* path)
 enum { MULTIPLAYER_KIND = 2, SHOWN_MACHINES = 16, DEFAULT_RUN_MACHINES = 16, DIGEST_FRAMES = 60 };
 static const float RUN_FRAME_TIME = 1.0f / 60;
 
+// Where the machines stand are seen from half way between the single start
+// and the middle of the multiplayer starts, high above.
+static void viewStartsBy(const Stage& s, Vec3* eye, float* heading, float* pitch)
+{
+    Vec3 middle = {0, 0, 0};
+    for (int i = 0; i < s.numOfMultiPlayStartPoint; i++)
+        middle = middle + s.multiPlayStartPoints[i].position * (1.0f / s.numOfMultiPlayStartPoint);
+    *eye = (middle + s.singlePlayStartPosition) * 0.5f + Vec3{0, 5000, 0};
+    Vec3 d = middle - *eye;
+    const float tenthsPerRadian = 1800 / 3.14159265f;
+    *heading = normalizeAngle(atan2f(-d.x, -d.z) * tenthsPerRadian);
+    *pitch = atan2f(d.y, sqrtf(d.x * d.x + d.z * d.z)) * tenthsPerRadian;
+}
+
 static int runZoneRender(int argc, char** argv)
 {
     if (argc != 4 && argc != 9) {
@@ -175,6 +190,8 @@ static int runZoneRender(int argc, char** argv)
     const Stage& s = *world.stage;
     Vec3 eye = world.startEye();
     float heading = s.singlePlayStartAngle2, pitch = s.singlePlayStartAngle1;
+    if (s.numOfMultiPlayStartPoint > 0)
+        viewStartsBy(s, &eye, &heading, &pitch);
     if (argc == 9) {
         eye = {strtof(argv[4], nullptr), strtof(argv[5], nullptr), strtof(argv[6], nullptr)};
         heading = strtof(argv[7], nullptr);
@@ -190,8 +207,8 @@ static int runZoneRender(int argc, char** argv)
 }
 
 static DataCommand zoneRenderCommand("zone-render",
-                                     "zone-render DIR ZONE OUT.png [x y z heading pitch]   draw a zone at 640x480"
-                                     " (angles in tenths of a degree)",
+                                     "zone-render DIR ZONE OUT.png [x y z heading pitch]   draw a zone at 640x480 with"
+                                     " machines at its starts (angles in tenths of a degree)",
                                      runZoneRender);
 
 static void printDigestBy(const WorldHarness& world, float seconds)

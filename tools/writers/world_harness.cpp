@@ -167,6 +167,17 @@ static Vec3 startSpotOf(const Stage& s, int machine, float* pitch, float* headin
     return start.position + Vec3{(row % 10) * START_SPACING, 0, (row / 10) * START_SPACING};
 }
 
+// Where a machine stands at a start point: on the ground below it when
+// there is one within reach, so that it does not start inside the floor.
+static Vec3 standingSpotOf(Stage& s, const Vec3& start)
+{
+    const float radius = 500, reach = 20000, above = 2000;
+    Vec3 ground;
+    if (!s.checkLineBy(start + Vec3{0, above, 0}, start - Vec3{0, reach, 0}, &ground))
+        return start;
+    return ground + Vec3{0, radius + 10, 0};
+}
+
 void WorldHarness::spawnMachinesAtStartsBy(int count)
 {
     for (int design = 0; design < SAMPLE_DESIGN_COUNT; design++) {
@@ -176,7 +187,8 @@ void WorldHarness::spawnMachinesAtStartsBy(int count)
     stage->setViewActorBy(-1);
     for (int machine = 0; machine < count && machine < ACTOR_COUNT; machine++) {
         ActorPlacement placement = {machine % SAMPLE_DESIGN_COUNT, AI_CONTROLS, {}, 0, 0};
-        placement.position = startSpotOf(*stage, machine, &placement.pitch, &placement.heading);
+        placement.position =
+            standingSpotOf(*stage, startSpotOf(*stage, machine, &placement.pitch, &placement.heading));
         if (machine == 0)
             stage->spawnPlayerActorBy(0, -1, 0, placement);
         else

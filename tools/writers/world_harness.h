@@ -53,8 +53,8 @@ public:
     // `count` machines driven here by scripted controls, of the sample
     // designs in turn: the player's in slot 0 at the zone's single start, the
     // others at its multiplayer starts in turn (the single start when it has
-    // none), side by side where several share a start. Not the view actor:
-    // every machine is drawn.
+    // none), side by side where several share a start, each standing on the
+    // ground below its place. Not the view actor: every machine is drawn.
     void spawnMachinesAtStartsBy(int count);
     // One frame of the world in the game's update order at the frame time
     // dt, every machine holding its script's controls, the camera above
