@@ -4,11 +4,7 @@
 
 // The parts of an actor's frame that read nothing but its own record.
 
-enum {
-    PITCH_LIMIT = 890,
-    SOUND_BOOST_LOW = 16,
-    SOUND_THREAT_WARNING = 17
-};
+enum { PITCH_LIMIT = 890, SOUND_BOOST_LOW = 16 };
 
 // `value` moved towards `target` by at most `step`.
 float approachBy(float value, float target, float step);

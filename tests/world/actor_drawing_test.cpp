@@ -1,7 +1,6 @@
 // Posing and drawing the machines: the tint, the two passes, the culling,
 // the big head and the first-person item, through the render queue and the
 // frame's pixels.
-#include "foundation/render/view_volume.h"
 #include "tests/world/actor_motion_fixture.h"
 
 #include <cstdint>
@@ -21,13 +20,7 @@ protected:
         s().renderingDistance = 20000;
     }
 
-    // The camera at the origin looking along +z.
-    void lookFromOrigin()
-    {
-        s().setCameraBy({0, 0, 0}, {0, 0, 1}, unitVectorY, 60, 640, 480, 10, 100000, 0);
-        world->viewVolume.setMatrixBy(&s().projection, &s().modelView);
-        world->viewVolume.beginFrame();
-    }
+    void lookFromOrigin() { lookFrom({0, 0, 0}); }
 
     // The queued shapes whose matrices lie in the given bytes.
     int queuedWithin(const void* begin, size_t size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/render/view_volume.h"
 #include "tests/world/collision_fixtures.h"
 #include "tests/world/world_fixture.h"
 #include "world/actor_motion.h"
@@ -58,7 +59,13 @@ protected:
         return s().actors[slot];
     }
 
-    void hold(int slot, ActorInput input) { s().setActorInputBy(slot, input); }
+    // The camera at a point looking along +z, and an empty queue.
+    void lookFrom(const Vec3& eye)
+    {
+        s().setCameraBy(eye, {0, 0, 1}, unitVectorY, 60, 640, 480, 10, 100000, 0);
+        world->viewVolume.setMatrixBy(&s().projection, &s().modelView);
+        world->viewVolume.beginFrame();
+    }
 
     // Frames of the actor loop with the same controls held by every slot given.
     void run(float seconds, float dt = DT)

@@ -242,3 +242,46 @@ TEST_F(ActorMotionTest, ClocksAndFullFlags)
     EXPECT_FLOAT_EQ(actor.pickupTime, -0.5f);
     EXPECT_EQ(actor.fullFlags, FULL_ARMOR | FULL_ARMOR_EXTRA | FULL_AMMO << 0 | FULL_AMMO << 2);
 }
+
+TEST_F(ActorMotionTest, TheFiringAnimationRunsOverOneBurstInterval)
+{
+    struct Case {
+        const char* name;
+        float phase, interval;
+        int item; // -1: nothing in hand
+        float next;
+    } cases[] = {
+        {"runs on", 0.25f, 0.5f, GUN, 0.25f + DT / 0.5f},
+        {"ends at 1", 0.99f, 0.5f, GUN, 0},
+        {"does not start by itself", 0, 0.5f, GUN, 0},
+        {"an interval of none ends it", 0.25f, 0, GUN, 0},
+        {"nothing in hand: it stays", 0.25f, 0.5f, -1, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actor& actor = spawn(0, {0, 0, 0});
+        s().itemInfos[GUN].burstInterval = c.interval;
+        actor.currentItem = c.item;
+        actor.next.firePhase = c.phase;
+        held[0] = none();
+        run(DT);
+        EXPECT_FLOAT_EQ(actor.next.firePhase, c.next);
+    }
+}
+
+// Values from peers may be anything; the update turns them into angles
+// only through the saturating conversion (the sanitizer would stop a plain
+// cast out of range).
+TEST_F(ActorMotionTest, WildRemoteValuesAreFollowedWithoutFault)
+{
+    spawn(0, {0, 0, 0});
+    Actor& remote = spawn(1, {0, 0, 0}, 0, 7);
+    remote.expiry = 100;
+    const float huge = 1e30f, nan = std::nanf("");
+    remote.remoteTarget = {{huge, -huge, 0}, huge, nan, huge, -huge, nan, huge, huge};
+    run(0.6f, 0.2f);
+    EXPECT_EQ(remote.inUse, 1);
+    EXPECT_EQ(remote.next.pitch, huge) << "followed as received";
+    lookFrom({0, 0, 0});
+    s().renderActorsBy(&world->viewVolume, 0);
+}
