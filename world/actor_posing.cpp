@@ -78,9 +78,8 @@ void Stage::placeActorUnitsBy(Actor& actor, int slot)
     stack.rotate(actor.poseBoosterTilt * 0.1f, 1, 0, 0);
     actor.boosterUnit.computePartMatricesBy(&stack.top());
 
-    bool firstPerson = slot == viewActor && actor.currentItem >= 0 && actor.currentItem < itemInfoCount;
+    const ActorItemInfo* item = slot == viewActor ? itemInHand(actor) : nullptr;
     int variant = std::clamp(actor.itemVariant, 0, ITEM_VARIANT_COUNT - 1);
-    const ActorItemInfo* item = firstPerson ? &itemInfos[actor.currentItem] : nullptr;
     float aside = (1 - actor.raise) * RAISE_SLIDE;
 
     stack.loadMatrix(mountOf(actor.armUnit, arm ? arm->handMount : -1, body));
