@@ -418,6 +418,9 @@ public:
     // need; the game control sets it.
     int32_t polygonDetail = 1;
 
+    // Actor motion, posing and drawing.
+    void renderActorBy(int slot, ViewVolume* viewVolume, int pass);
+
 private:
     // Whether a freezing scene holds the world still.
     bool frozen() const { return sceneMode != SCENE_NONE && sceneFreeze == 1; }
@@ -469,4 +472,17 @@ private:
     void fireLocalBy(int slot, const ActorItemInfo& item, float dt);
     int drivenActorOfId(int id) const;
     void replayShotsBy(int slot, const ActorItemInfo& item, float dt);
+
+    // Actor motion, posing and drawing.
+    bool isDrivenHere(const Actor& actor) const { return actor.controller == playerActor; }
+    void driveActorBy(int slot, float rampStep);
+    void slideAlongActorsBy(int slot);
+    void advanceFirePhaseBy(Actor& actor, float dt);
+    void runEnginesBy(int slot, float dt);
+    void addThrusterFlamesBy(Actor& actor, const Unit& unit, const int32_t* parts, const int32_t* boostOnly,
+                             int count, int thrustKind);
+    void playEngineSoundBy(int slot, int thrustKind);
+    void updateLifeStateBy(int slot, float dt);
+    void poseActorBy(int slot, Unit& inHand);
+    void placeActorUnitsBy(Actor& actor, int slot);
 };
