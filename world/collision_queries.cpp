@@ -251,7 +251,9 @@ CollisionPlane* CollisionBlock::intersectLineBy(const CollisionBlock* block, con
         intersectCandidateBy(candidates[k], piece, &best);
     if (!best.plane)
         return nullptr;
-    *hit = best.point;
+    // The sight tests ask only whether something is in the way.
+    if (hit)
+        *hit = best.point;
     return best.plane;
 }
 

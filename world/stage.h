@@ -407,6 +407,24 @@ public:
     int32_t sceneMode = 0;
     int32_t sceneFreeze = 0;
 
+    // Zone life: missions, messages, items and objects.
+    // Set by the shell: the mission texts' language (1 Korean, 2 English)
+    // and the graphic detail (1 HIGH draws object glows, 0 LOW does not).
+    int32_t language = 2;
+    int32_t polygonDetail = 1;
+    void onCommandHook(int trigger);
+    void loadMissionTextsFrom(const char* name);
+    void setObjectAnimationBy(int slot, const char* path, float period, int mode);
+    void showObjectBy(int slot);
+    void hideObjectBy(int slot);
+    void processObjectBy(int slot, float dt);
+    void renderObjectBy(int slot, ViewVolume* viewVolume);
+    bool isTrigger(int trigger) const { return trigger >= 0 && trigger < triggerCount; }
+    bool isWayPointOf(int trigger, int wayPoint) const;
+    void checkShadingCache();
+    int32_t objectShadingCacheCount = 0; // the colours the read cache held
+    Matrix4 itemMatrices[ITEM_POINT_COUNT] = {};
+
 private:
     // Whether a freezing scene holds the world still.
     bool frozen() const { return sceneMode != SCENE_NONE && sceneFreeze == 1; }
@@ -427,4 +445,15 @@ private:
     void drawSkyBackground();
     void drawSideBackgroundBy(float farPlane);
     void drawFloorBackgroundBy(float farPlane);
+
+    // Zone life.
+    void runCommandBy(Actor* actor, int trigger, int wayPoint, const ActorCommand& command);
+    void runObjectCommandBy(const ActorCommand& command);
+    void handOutItemBy(int point, float dt);
+    void takeItemBy(int point, int slot);
+    void warpActorBy(int point, int slot);
+    void shadeObjectBy(ZoneObject& object);
+    void fadeObjectGlowBy(ZoneObject& object, float dt);
+    void addObjectGlowBy(const ZoneObject& object);
+    void operateDoorBy(int slot, float dt);
 };
