@@ -163,3 +163,22 @@ TEST_F(ZoneLifeTest, AnUnknownCategoryIsReportedOncePerPoint)
               }),
               "can't figure out the item type (7) - processItemStateBy()");
 }
+
+TEST_F(ZoneLifeTest, PresentItemsAreDrawnAndTakenOnesAreNot)
+{
+    loadPlayInfo({itemAt(11, itemPlace + Vec3{0, 100, 0})});
+    Stage& s = *world->stage;
+    ASSERT_NE(s.itemKinds[11].shape, nullptr);
+    Vec3 eye = itemPlace + Vec3{0, 100, 400};
+    unsigned char present[4], taken[4], none[4];
+    world->renderFrame(eye, {0, 0, -1});
+    world->gl.readPixel(320, 240, present);
+    s.itemPoints[0].state = 1;
+    world->renderFrame(eye, {0, 0, -1});
+    world->gl.readPixel(320, 240, taken);
+    s.numOfItemPoint = 0;
+    world->renderFrame(eye, {0, 0, -1});
+    world->gl.readPixel(320, 240, none);
+    EXPECT_NE(memcmp(present, none, 3), 0);
+    EXPECT_EQ(memcmp(taken, none, 3), 0);
+}
