@@ -235,10 +235,7 @@ void Stage::runObjectCommandBy(const ActorCommand& command)
         }
         break;
     case COMMAND_ANIMATE:
-        // A path longer than an object keeps for its animation is refused.
-        if (isObject && (name = commandName(command, TEXT_AT_8)) &&
-            snprintf(path, OBJECT_ANIMATION_PATH_SIZE, "%s/%s/%s", directories[STAGE_DIRECTORY], zoneName, name) <
-                OBJECT_ANIMATION_PATH_SIZE)
+        if (isObject && (name = commandName(command, TEXT_AT_8)) && animationPathBy(path, name))
             setObjectAnimationBy(object, path, floatParameter(command, ANIMATION_PERIOD),
                                  command.parameters[ANIMATION_MODE]);
         break;

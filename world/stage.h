@@ -456,4 +456,5 @@ private:
     void fadeObjectGlowBy(ZoneObject& object, float dt);
     void addObjectGlowBy(const ZoneObject& object);
     void operateDoorBy(int slot, float dt);
+    bool animationPathBy(char path[OBJECT_ANIMATION_PATH_SIZE], const char* name) const;
 };

@@ -5,7 +5,7 @@
 #include "foundation/model/shape_shading.h"
 #include "foundation/model/skeleton.h"
 #include "foundation/math/truncation.h"
-#include "foundation/platform/bounded_text.h"
+#include "foundation/platform/data_path.h"
 #include "foundation/render/view_volume.h"
 
 #include <cmath>
@@ -77,6 +77,22 @@ void Stage::shadeObjectBy(ZoneObject& object)
                                     &object.inverseMotionMatrix);
 }
 
+// An animation of the zone by name: "<stage directory>/<zone>/<name>". A
+// name that is no safe name part, or a path too long for an object to keep,
+// is refused (the path stays empty).
+bool Stage::animationPathBy(char path[OBJECT_ANIMATION_PATH_SIZE], const char* name) const
+{
+    path[0] = 0;
+    if (!isSafeNamePart(name))
+        return false;
+    char whole[OBJECT_ANIMATION_PATH_SIZE];
+    int length = snprintf(whole, sizeof(whole), "%s/%s/%s", directories[STAGE_DIRECTORY], zoneName, name);
+    if (length < 0 || length >= OBJECT_ANIMATION_PATH_SIZE)
+        return false;
+    memcpy(path, whole, (size_t)length + 1);
+    return true;
+}
+
 void Stage::initObjectBy(int slot, const ObjectInfo& info)
 {
     ZoneObject& object = objectPool[slot];
@@ -85,11 +101,8 @@ void Stage::initObjectBy(int slot, const ObjectInfo& info)
     object.flags = info.flags;
     object.range = info.range;
     object.period = info.period;
-    if (info.animation[0]) {
-        char path[2 * STAGE_NAME_SIZE + ZONE_NAME_SIZE];
-        snprintf(path, sizeof(path), "%s/%s/%s", directories[STAGE_DIRECTORY], zoneName, info.animation);
-        copyBoundedText(object.animationPath, sizeof(object.animationPath), path);
-    }
+    if (info.animation[0])
+        animationPathBy(object.animationPath, info.animation);
     object.position = info.position;
     object.rotation = info.rotation;
     Matrix4 rotation;

@@ -242,3 +242,24 @@ TEST_F(ZoneLifeTest, TheShadingCacheKeepsTheColoursOfItsObjects)
     EXPECT_EQ(s.objectShadingColorLoaded, 0);
     EXPECT_EQ(memcmp(computed.data(), s.objectShapeElementShadingColorHeap, computed.size() * 4), 0);
 }
+
+TEST_F(ZoneLifeTest, AnimationNamesBecomePathsOnlyWhenSafeAndShortEnough)
+{
+    const std::string longest(52, 'L'); // "Stage/TEST/" and 52 fill the 63 bytes
+    struct Case {
+        std::string name;
+        std::string path;
+    } cases[] = {{"Door", "Stage/TEST/Door"}, {"..", ""},         {"A\\B", ""},
+                 {longest, "Stage/TEST/" + longest}, {longest + "L", ""}};
+    ZoneSource zone = makeSampleZone(0);
+    zone.objects.clear();
+    for (const Case& c : cases) {
+        ObjectInfo box = makeSampleZone(0).objects[0];
+        snprintf(box.animation, sizeof(box.animation), "%s", c.name.c_str());
+        zone.objects.push_back(box);
+    }
+    writeZone(zone);
+    world->loadZone("Test");
+    for (size_t i = 0; i < std::size(cases); i++)
+        EXPECT_EQ(world->stage->objectPool[i].animationPath, cases[i].path) << cases[i].name;
+}
