@@ -207,6 +207,10 @@ public:
     void placeFreeCamera();
     void processChat();
     void renderPlayingBy();
+    void beginPlayingRender();
+    void queueWorld();
+    void drawWorldQueue();
+    void queueActorPass();
     void renderHud();
     void addGameTotals();
 
