@@ -1,0 +1,217 @@
+#include "tests/control/game_message_fixture.h"
+
+#include "foundation/platform/platform_events.h"
+#include "network/peer_messages.h"
+#include "shell/interface_mode.h"
+
+#include <filesystem>
+
+namespace {
+
+class ReplayTest : public GameMessageTest {
+protected:
+    void TearDown() override
+    {
+        autoPlayRequested = 0;
+        GameMessageTest::TearDown();
+    }
+    static void saveReplay(int number, const ReplayWriter& replay)
+    {
+        char name[64];
+        snprintf(name, sizeof(name), "AutoPlay/AutoPlay%03d.dat", number);
+        makeDataFolder("AutoPlay");
+        ASSERT_TRUE(replay.save(name));
+    }
+    // A replay started by the menu: loading, then the replay mode until it
+    // ends or `frames` have run in it. Returns the frames run in mode 4.
+    int playReplay(int frames, int escapeAt = -1)
+    {
+        autoPlayRequested = 1;
+        console->initGameBy(0, PLAY_REPLAY);
+        for (int i = 0; i < 20 && console->consoleMode == CONSOLE_LOADING; i++)
+            console->processFrame();
+        int played = 0;
+        while (console->consoleMode == CONSOLE_AUTO_PLAY && played < frames) {
+            platformVirtualKeyState[27] = played == escapeAt ? 0x80 : 0;
+            console->processFrame();
+            played++;
+        }
+        platformVirtualKeyState[27] = 0;
+        return played;
+    }
+};
+
+TEST_F(ReplayTest, ASecondRecordingOpensTheNextFreeName)
+{
+    startHost();
+    selectedMap = 2;
+    playType = 1;
+    fragLimit = 7;
+    timeLimit = 3;
+    strcpy(roomTitle, "Recorded Room");
+    pnInitSlot(0, 0x50);
+    pnInitSlot(4, 0x60);
+    console->startRecording();
+    ASSERT_EQ(console->recording, 1);
+    EXPECT_TRUE(dataFileExists("AutoPlay\\AutoPlay000.dat"));
+    EXPECT_EQ(console->slotSendFlags[4].newlyPresent, 1);
+    EXPECT_EQ(console->slotSendFlags[3].newlyPresent, 0);
+    EXPECT_EQ(console->slotSendFlags[0].syncDue, 1);
+    EXPECT_EQ(console->slotSendFlags[0].designDue, 1);
+    console->startRecording();
+    EXPECT_TRUE(dataFileExists("AutoPlay\\AutoPlay001.dat"));
+    console->stopRecording();
+    EXPECT_EQ(console->recording, 0);
+    EXPECT_EQ(console->replayFile, nullptr);
+    pnClearSlots();
+    for (const char* name : {"AutoPlay/AutoPlay000.dat", "AutoPlay/AutoPlay001.dat"}) {
+        SCOPED_TRACE(name);
+        FILE* file = openDataFile(name, "rb");
+        ASSERT_TRUE(file);
+        ReplayHeader header;
+        EXPECT_TRUE(readReplayHeader(file, mapCount, &header));
+        EXPECT_EQ(header.zone, 2);
+        EXPECT_STREQ(header.roomTitle, "Recorded Room");
+        EXPECT_EQ(header.playType, 1);
+        EXPECT_EQ(header.fragLimit, 7);
+        EXPECT_EQ(header.timeLimit, 3);
+        ReplayRecord record;
+        EXPECT_EQ(readReplayRecord(file, &record), REPLAY_END);
+        fclose(file);
+    }
+}
+
+// Without a free name or a file that can be made, the match goes on
+// unrecorded and says why.
+TEST_F(ReplayTest, ARecordingThatCannotStartLeavesTheMatchRunning)
+{
+    startHost();
+    std::filesystem::remove_all("AutoPlay");
+    ASSERT_TRUE(writeWholeFile("AutoPlay", "x", 1)); // a file where the folder belongs
+    testing::internal::CaptureStderr();
+    console->startRecording();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console->recording, 0);
+    EXPECT_NE(said.find("can't open file AutoPlay\\AutoPlay000.dat - startRecording()"), std::string::npos) << said;
+    std::filesystem::remove("AutoPlay");
+    for (int i = 0; i < 1000; i++) {
+        char name[64];
+        snprintf(name, sizeof(name), "AutoPlay/AutoPlay%03d.dat", i);
+        makeDataFolder("AutoPlay");
+        ASSERT_TRUE(writeWholeFile(name, "", 0));
+    }
+    testing::internal::CaptureStderr();
+    console->startRecording();
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console->recording, 0);
+    EXPECT_EQ(console->replayFile, nullptr);
+    EXPECT_NE(said.find("can't make file name AutoPlay\\AutoPlay999.dat - startRecording()"), std::string::npos)
+        << said;
+    std::filesystem::remove_all("AutoPlay");
+}
+
+// What the recorder sends goes into its own replay, under its own slot.
+TEST_F(ReplayTest, TheRecordersOwnMessagesAreRecorded)
+{
+    FakeNetwork network;
+    hostSession(network);
+    startHost();
+    console->startRecording();
+    console->recordClock = 2.5f;
+    console->noticeChatBy(0, "own words", -1);
+    console->sendNotice();
+    receive(1, noticeOf(MESSAGE_CHAT, 1, -1, "their words"));
+    console->stopRecording();
+    std::vector<ReplayRecord> records = recordedRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].sender, 0);
+    EXPECT_EQ(records[0].clock, 2.5f);
+    EXPECT_EQ(records[1].sender, 1);
+    GameMessage own;
+    ASSERT_TRUE(decodeGameMessage(records[0].message, GAME_MESSAGE_SIZE, &own));
+    EXPECT_STREQ(own.notice.text, "own words");
+}
+
+// The files 000, 001 and 002 in turn, one more per replay started; a
+// missing one is passed over, and with none the menu stays.
+TEST_F(ReplayTest, ReplaysOpenInTurnPassingOverAMissingFile)
+{
+    ReplayHeader first = sampleReplayHeader(1), third = sampleReplayHeader(2);
+    third.playType = 1;
+    saveReplay(0, ReplayWriter(first));
+    saveReplay(2, ReplayWriter(third));
+    autoPlayRequested = 1;
+    console->initGameBy(0, PLAY_REPLAY);
+    const struct {
+        int map, counter, teamPlay;
+    } turns[] = {{1, 1, 0}, {2, 3, 1}, {1, 4, 0}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.counter);
+        console->loadReplayStepBy(0);
+        console->loadReplayStepBy(1);
+        ASSERT_NE(console->replayFile, nullptr);
+        EXPECT_EQ(selectedMap, turn.map);
+        EXPECT_EQ(console->replayCounter, turn.counter);
+        EXPECT_EQ(console->stage.teamPlay, turn.teamPlay);
+    }
+    removeRecordings();
+    console->loadReplayStepBy(0);
+    EXPECT_EQ(console->replayFile, nullptr);
+    EXPECT_EQ(autoPlayRequested, 0);
+    EXPECT_EQ(console->processAutoPlayMode(), CONSOLE_LEAVE);
+    EXPECT_EQ(autoPlayRequested, 0);
+}
+
+// A file without records ends in its first frame, and the next replay is
+// still asked for.
+TEST_F(ReplayTest, AHeaderOnlyReplayEndsInItsFirstFrame)
+{
+    SteppedClock clock;
+    saveReplay(0, ReplayWriter(sampleReplayHeader(0)));
+    EXPECT_EQ(playReplay(10), 1);
+    EXPECT_EQ(console->consoleMode, CONSOLE_LEAVE);
+    EXPECT_EQ(autoPlayRequested, 1);
+    EXPECT_EQ(console->replayFile, nullptr);
+}
+
+static ReplayWriter longReplay(int zoneInSync)
+{
+    ReplayWriter replay(sampleReplayHeader(0));
+    GameMessage sync = syncOf(0, 0);
+    for (int i = 0; i < 20; i++)
+        replay.add(i * 0.5f, 0, sync);
+    sync.sync.zone = zoneInSync;
+    replay.add(10, 0, sync);
+    replay.add(60, 0, syncOf(0, 0));
+    return replay;
+}
+
+// Escape returns to the menus without the next replay.
+TEST_F(ReplayTest, EscapeEndsTheReplayAndTheRow)
+{
+    SteppedClock clock;
+    saveReplay(0, longReplay(0));
+    EXPECT_EQ(playReplay(1000, 5), 6);
+    EXPECT_EQ(console->consoleMode, CONSOLE_LEAVE);
+    EXPECT_EQ(autoPlayRequested, 0);
+    EXPECT_EQ(console->replayFile, nullptr);
+}
+
+// A sync naming another zone cannot reload mid-replay: the replay ends there.
+TEST_F(ReplayTest, ASyncOfAnotherZoneEndsTheReplay)
+{
+    SteppedClock clock(0.1);
+    saveReplay(0, longReplay(2));
+    playReplay(1000);
+    EXPECT_EQ(console->consoleMode, CONSOLE_LEAVE);
+    // The sync was the last record applied; the one at 60 s never came.
+    ASSERT_EQ(applied.size(), 21u);
+    GameMessage last;
+    ASSERT_TRUE(decodeGameMessage(applied.back().bytes.data(), GAME_MESSAGE_SIZE, &last));
+    EXPECT_EQ(last.sync.zone, 2);
+    EXPECT_LT(console->playSeconds, 60);
+    EXPECT_EQ(selectedMap, 0);
+    EXPECT_EQ(autoPlayRequested, 1);
+}
+
+} // namespace
