@@ -214,4 +214,102 @@ TEST_F(ReplayTest, ASyncOfAnotherZoneEndsTheReplay)
     EXPECT_EQ(autoPlayRequested, 1);
 }
 
+
+enum : uint32_t { PEER_ID = 0x60 };
+
+void deliverFromPeer(FakeNetwork& network, const GameMessage& message)
+{
+    Bytes bytes = bytesOf(message);
+    Bytes packet(PEER_PACKET_MESSAGE_SIZE);
+    encodePacketMessage(1, bytes.data(), packet.data());
+    network.link().incoming.push_back({PEER_ID, packet});
+}
+
+// What the scripted peer in slot 1 sends in frame `frame`: its join and
+// design first, then its machine walking along x, firing now and then, with
+// a sync every 20 frames.
+GameMessage peerMessageOf(int frame)
+{
+    if (frame == 0)
+        return noticeOf(MESSAGE_JOIN, 1, 0, "Scripted");
+    if (frame == 1) {
+        GameMessage design = designOf(1, 1);
+        strcpy(design.design.name, "Scripted");
+        design.design.parts[2] = 1;
+        design.design.hue[4] = 64;
+        return design;
+    }
+    if (frame % 20 == 0)
+        return syncOf(1, 0);
+    GameMessage state = stateOf(1, 300);
+    state.state.position = {1000.0f + frame * 10, 200, -3000};
+    state.state.heading = 450;
+    if (frame % 15 == 0)
+        state.state.weapons[0] = {WEAPON_BULLET_ACTIVE | WEAPON_NEW_SHOT, 0, {1000.0f + frame * 10, 200, -8000}};
+    return state;
+}
+
+// A host records a match with a scripted peer, then plays the file back:
+// the replay applies the recorded messages in their order, and the peer's
+// machine ends where it was left, as it was built.
+TEST_F(ReplayTest, ARecordedMatchPlaysBackAsItWasRecorded)
+{
+    SteppedClock clock(1.0 / 30);
+    FakeNetwork network;
+    hostSession(network);
+    selectedMap = 0;
+    playType = 0;
+    console->initGameBy(0, PLAY_NETWORK);
+    for (int i = 0; i < 30 && !(console->consoleMode == CONSOLE_PLAYING && console->loaded); i++)
+        console->processFrame();
+    ASSERT_EQ(console->consoleMode, CONSOLE_PLAYING);
+    console->startRecording();
+    ASSERT_EQ(console->recording, 1);
+    network.link().incoming.push_back({0, createdBytes(PEER_ID, 2)});
+    const int frames = 120;
+    for (int frame = 0; frame < frames; frame++) {
+        deliverFromPeer(network, peerMessageOf(frame));
+        ASSERT_EQ(console->processFrame(), CONSOLE_PLAYING) << frame;
+    }
+    console->stopRecording();
+    int8_t hostPaint[ACTOR_PART_COUNT][2];
+    memcpy(hostPaint, console->stage.actorTypes[1].paintHue, sizeof(hostPaint));
+    EXPECT_NE(hostPaint[2][0], 0);
+    std::vector<ReplayRecord> recorded = recordedRecords();
+    ASSERT_GT(recorded.size(), (size_t)frames);
+    int fromPeer = 0, fromHost = 0;
+    for (size_t i = 0; i < recorded.size(); i++) {
+        if (i > 0) {
+            EXPECT_LE(recorded[i - 1].clock, recorded[i].clock) << i;
+        }
+        fromPeer += recorded[i].sender == 1;
+        fromHost += recorded[i].sender == 0;
+    }
+    EXPECT_EQ(fromPeer, frames);
+    EXPECT_GT(fromHost, 0); // its design and its syncs
+
+    applied.clear();
+    console->replayCounter = 0;
+    int played = playReplay(100000);
+    EXPECT_EQ(console->consoleMode, CONSOLE_LEAVE);
+    EXPECT_GT(played, 1);
+    ASSERT_EQ(applied.size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(applied[i].sender, recorded[i].sender);
+        EXPECT_EQ(applied[i].bytes, Bytes(recorded[i].message, recorded[i].message + GAME_MESSAGE_SIZE));
+    }
+    const Stage& stage = console->stage;
+    const ActorType& type = stage.actorTypes[1];
+    EXPECT_STREQ(type.name, "Scripted");
+    EXPECT_EQ(type.team, 1);
+    EXPECT_EQ(type.partIndex[2], 1);
+    EXPECT_EQ(memcmp(type.paintHue, hostPaint, sizeof(hostPaint)), 0);
+    const Actor& machine = stage.actors[1];
+    EXPECT_EQ(machine.inUse, 1);
+    EXPECT_EQ(machine.id, 300);
+    EXPECT_EQ(machine.remoteTarget.position.x, 1000.0f + (frames - 1) * 10);
+    EXPECT_STREQ(machine.name, "Scripted");
+}
+
 } // namespace
