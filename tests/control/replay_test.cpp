@@ -174,6 +174,31 @@ TEST_F(ReplayTest, AHeaderOnlyReplayEndsInItsFirstFrame)
     EXPECT_EQ(console->replayFile, nullptr);
 }
 
+// A game that ends leaves no file open: a recording at the end of a match,
+// and a replay whose loading Escape cut short.
+TEST_F(ReplayTest, TheEndOfAGameClosesItsFile)
+{
+    SteppedClock clock;
+    startHost();
+    console->startRecording();
+    ASSERT_EQ(console->recording, 1);
+    console->consoleMode = CONSOLE_LEAVE;
+    console->processFrame();
+    EXPECT_EQ(console->recording, 0);
+    EXPECT_EQ(console->replayFile, nullptr);
+
+    saveReplay(0, ReplayWriter(sampleReplayHeader(0)));
+    autoPlayRequested = 1;
+    console->initGameBy(0, PLAY_REPLAY);
+    ASSERT_EQ(console->processFrame(), CONSOLE_LOADING);
+    ASSERT_NE(console->replayFile, nullptr);
+    platformVirtualKeyState[27] = 0x80;
+    int mode = console->processFrame();
+    platformVirtualKeyState[27] = 0;
+    EXPECT_EQ(mode, CONSOLE_LEAVE);
+    EXPECT_EQ(console->replayFile, nullptr);
+}
+
 static ReplayWriter longReplay(int zoneInSync)
 {
     ReplayWriter replay(sampleReplayHeader(0));
