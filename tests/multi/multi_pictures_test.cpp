@@ -58,7 +58,8 @@ void planVisit()
                            pointAtPanel(1);
                            pictures.waited = 0;
                        }});
-    d.steps.push_back({"create", [] { return shownFor(30); }, SDL_SCANCODE_C, [] {
+    // The hovered panel pulses; it is taken near its brightest.
+    d.steps.push_back({"create", [] { return shownFor(30) && menuHoverGlow < 10; }, SDL_SCANCODE_C, [] {
                            pictures.menu = shownFrame();
                            mouseX = 620;
                            mouseY = 470;
