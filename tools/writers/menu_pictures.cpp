@@ -162,7 +162,6 @@ static Picture drawMetal(uint8_t r, uint8_t g, uint8_t b)
     return p;
 }
 
-// Menu labels: panel k shows strip k of 5/32 of the picture's height.
 // Panel k's label in the horizontal strip k of `strip` rows.
 static Picture drawMenuLabels(const char* const* labels, int count, int strip, bool highlight, bool& fontOk)
 {
@@ -289,14 +288,14 @@ bool drawMenuPictures(std::vector<MenuPicture>& pictures)
     pictures.push_back({"iftex/boxscreen", drawBoxScreen()});
     static const char* const mainItems[6] = {"STAGE", "MULTI PLAY", "LADDER", "SETUP", "ARM DESIGN", "EXIT"};
     static const char* const arenaItems[4] = {"PLAYER", "JOIN GAME", "CREATE GAME", "BACK"};
-    static const char* const ctrlItems[4] = {"GRAPHIC", "SOUND", "CONTROL", "BACK"};
+    static const char* const ctrlItems[4] = {"SOUND", "GRAPHIC", "CONTROL", "BACK"};
     static const char* const ladderItems[6] = {"LOG IN", "ACCOUNT", "ROOMS", "RANKING", "CREATE", "BACK"};
-    // The multiplayer menu shows panel k in the quarter strip k.
+    // The four-panel menus show panel k in the quarter strip k.
     struct Menu {
         const char* base;
         const char* const* items;
         int count, strip;
-    } menus[] = {{"mainmenu", mainItems, 6, 40}, {"arenamenu", arenaItems, 4, S / 4}, {"ctrlmenu", ctrlItems, 4, 40},
+    } menus[] = {{"mainmenu", mainItems, 6, 40}, {"arenamenu", arenaItems, 4, S / 4}, {"ctrlmenu", ctrlItems, 4, S / 4},
                  {"laddermenu", ladderItems, 6, 40}};
     for (const Menu& m : menus) {
         pictures.push_back(
