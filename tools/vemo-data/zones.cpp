@@ -197,6 +197,10 @@ static int runZoneRender(int argc, char** argv)
         heading = strtof(argv[7], nullptr);
         pitch = strtof(argv[8], nullptr);
     }
+    // The objects' colours of the first frame: the zone's shading and no
+    // dynamic lights yet.
+    world.stage->updateLightFactors();
+    world.stage->processObjectsBy(0);
     world.renderFrame(eye, viewDirectionOf(pitch, heading));
     if (!world.gl.writeFramePng(picture)) {
         fprintf(stderr, "vemo-data: cannot write %s\n", picture.c_str());
