@@ -1,5 +1,5 @@
-// The options, stage select and mission screens until they are built show
-// the tunnel and take no input.
+// The stage select and mission screens until they are built show the
+// tunnel and take no input.
 #include "screens/screen_modes.h"
 
 #include "shell/tunnel.h"
@@ -8,10 +8,6 @@ void enterStageSelectScreen() {}
 void drawStageSelectScreen() { drawInterfaceBackground(); }
 void handleStageSelectKeys() {}
 void handleStageSelectMouse() {}
-void enterOptionsScreen() {}
-void drawOptionsScreen() { drawInterfaceBackground(); }
-void handleOptionsKeys() {}
-void handleOptionsMouse() {}
 void enterMissionScreen() {}
 void drawMissionScreen() { drawInterfaceBackground(); }
 void handleMissionKeys() {}

@@ -19,7 +19,7 @@ static const char* const playTypeWords[] = {"DEATH MATCH",  "TEAM DEATH MATCH", 
 static const char* const videoModeWords[] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200", "512x384"};
 
 // The file lists the four hand weapons before the two shoulder weapons.
-static const int keyFileOrder[KEY_ACTION_COUNT] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 15, 16, 17,
+const int keyFileOrder[KEY_ACTION_COUNT] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 15, 16, 17,
                                                    18, 13, 14, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 
 static const char* const actionWords[KEY_ACTION_COUNT] = {
@@ -190,16 +190,21 @@ void readKeySection(FILE* file)
     skipLine(file);
 }
 
-void setDefaultKeys()
+void fillDefaultKeys(KeyBindings& record)
 {
     for (int i = 0; i < KEY_ACTION_COUNT; i++) {
-        keyBindings.keys[i * 2] = findKeyCodeBy(defaultKeyNames[i]);
-        keyBindings.keys[i * 2 + 1] = 0;
+        record.keys[i * 2] = findKeyCodeBy(defaultKeyNames[i]);
+        record.keys[i * 2 + 1] = 0;
     }
-    keyBindings.convertMouse = 0;
-    keyBindings.smoothMouse = 0;
-    keyBindings.sensitivity = 50;
-    keyBindings.crosshairs = 0;
+    record.convertMouse = 0;
+    record.smoothMouse = 0;
+    record.sensitivity = 50;
+    record.crosshairs = 0;
+}
+
+void setDefaultKeys()
+{
+    fillDefaultKeys(keyBindings);
 }
 
 static void setDefaultSettings()

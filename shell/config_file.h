@@ -11,6 +11,11 @@
 void loadConfigFile(); // start-up read; defaults and a rewrite when missing or of another header
 void writeConfigFile(); // the whole file from the five records
 void setDefaultKeys(); // default key bindings and mouse settings
+void fillDefaultKeys(KeyBindings& record);
+
+// The actions in the order the file lists them: the hand weapons before the
+// shoulder weapons, unlike the record.
+extern const int keyFileOrder[KEY_ACTION_COUNT];
 
 void readPlayerSection(FILE* file);
 void parseServerSection(FILE* file);

@@ -55,7 +55,7 @@ static float layerX(const WallMenuLayout& layout, int k, int layer)
 static void drawBaseLayer(const WallMenuLayout& layout)
 {
     float h = layout.baseHalfHeight;
-    glColor4f(1, 1, 1, 0.5f - 0.003f * menuPulse);
+    glColor4f(1, 1, 1, layout.baseAlpha - 0.003f * menuPulse);
     for (int k = 0; k < layout.count; k++) {
         placePanel(layout, k);
         bool left = layout.side[k] < 0;

@@ -29,6 +29,7 @@ struct WallMenuLayout {
     float stripHeight;                 // v height of panel k's strip in layers 2 and 3
     TextureId base, lit, label;        // layers 0 and 1, layer 2, layer 3
     float depth;                       // translation along z
+    float baseAlpha = 0.5f;            // layer 0 before the pulse takes its share
 };
 
 // Draws the panels; `hovered` -1 for none. The backdrop form behind an open

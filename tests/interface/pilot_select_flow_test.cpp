@@ -12,8 +12,8 @@
 #include "shell/pilot_profiles.h"
 #include "shell/text_entry.h"
 #include "shell/tunnel.h"
+#include "tests/support/program_driver.h"
 #include "tests/support/test_support.h"
-#include "tools/writers/png_image.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
@@ -34,30 +34,6 @@ struct Visit {
     std::vector<unsigned char> facePanel, pilotList, mainMenu, replayList;
     bool reachedMenu = false;
 } visit;
-
-void sendKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.scancode = scancode;
-    handlePlatformEvent(&event);
-}
-
-void type(const char* utf8)
-{
-    SDL_Event event = {};
-    event.type = SDL_TEXTINPUT;
-    snprintf(event.text.text, sizeof(event.text.text), "%s", utf8);
-    handlePlatformEvent(&event);
-}
-
-std::vector<unsigned char> shownFrame()
-{
-    std::vector<unsigned char> rgba(640 * 480 * 4);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
 
 bool settled() { return !panelAnimating && inputCooldown <= 0 && transitionState == TRANSITION_IDLE; }
 
@@ -118,7 +94,7 @@ void playVisit()
     case 1:
         sendKey(SDL_SCANCODE_RETURN, false);
         if (textBoxWindow && settled()) {
-            type("Ace");
+            typeText("Ace");
             sendKey(SDL_SCANCODE_RETURN, true);
             visit.step = 2;
         }
@@ -150,42 +126,8 @@ void playVisit()
 }
 
 
-// The pixel at a virtual point (the frame is read bottom-up).
-const unsigned char* at(const std::vector<unsigned char>& frame, int x, int y)
-{
-    return &frame[((479 - y) * 640 + x) * 4];
-}
-
 bool isCyanText(const unsigned char* p) { return p[0] < 60 && p[1] > 150 && p[2] > 150; }
 bool isWhiteText(const unsigned char* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }
-
-bool anyPixel(const std::vector<unsigned char>& frame, int x1, int y1, int x2, int y2,
-              bool (*test)(const unsigned char*))
-{
-    for (int y = y1; y < y2; y++)
-        for (int x = x1; x < x2; x++)
-            if (test(at(frame, x, y)))
-                return true;
-    return false;
-}
-
-void keepPictures()
-{
-    const char* folder = getenv("VEMO_KEEP_PICTURES");
-    if (!folder)
-        return;
-    std::vector<unsigned char> top(640 * 480 * 4);
-    const std::pair<const std::vector<unsigned char>*, const char*> frames[] = {
-        {&visit.facePanel, "/face.png"}, {&visit.pilotList, "/list.png"}, {&visit.mainMenu, "/menu.png"},
-        {&visit.replayList, "/replays.png"}};
-    for (const auto& [frame, name] : frames) {
-        if (frame->empty())
-            continue;
-        for (int y = 0; y < 480; y++)
-            memcpy(&top[y * 640 * 4], &(*frame)[(479 - y) * 640 * 4], 640 * 4);
-        writePngFile(std::string(folder) + name, 640, 480, top.data());
-    }
-}
 
 // The face choice: the nine faces' picture with face 1's skin at its centre
 // and the title in cyan. The list: the new pilot's name in the first row and
@@ -194,18 +136,19 @@ std::string judgePictures()
 {
     if (visit.facePanel.empty() || visit.pilotList.empty())
         return "not shown";
-    keepPictures();
-    const unsigned char* face = at(visit.facePanel, 62 + 86 + 42, 96 + 40);
-    bool faces = face[0] > 150 && face[1] > 120 && anyPixel(visit.facePanel, 62, 36, 300, 52, isCyanText);
-    const unsigned char* portrait = at(visit.pilotList, 60 + 420 + 32, 60 + 36 + 30);
-    bool list = portrait[0] > 150 && anyPixel(visit.pilotList, 100, 96, 160, 112, isCyanText);
+    keepFrames({{&visit.facePanel, "face.png"}, {&visit.pilotList, "list.png"}, {&visit.mainMenu, "menu.png"},
+                {&visit.replayList, "replays.png"}});
+    const unsigned char* face = framePixel(visit.facePanel, 62 + 86 + 42, 96 + 40);
+    bool faces = face[0] > 150 && face[1] > 120 && anyFramePixel(visit.facePanel, 62, 36, 300, 52, isCyanText);
+    const unsigned char* portrait = framePixel(visit.pilotList, 60 + 420 + 32, 60 + 36 + 30);
+    bool list = portrait[0] > 150 && anyFramePixel(visit.pilotList, 100, 96, 160, 112, isCyanText);
     std::string verdict = std::string("faces ") + (faces ? "shown" : "missing") + ", list " + (list ? "shown" : "missing");
     if (visit.mainMenu.empty() || visit.replayList.empty())
         return verdict + "; menu not shown";
     // The main menu: the hovered item's text in white below the panels. The
     // replay list: the one recording's name in its first row.
-    bool hoverText = anyPixel(visit.mainMenu, 240, 444, 400, 460, isWhiteText);
-    bool replays = anyPixel(visit.replayList, 120, 94, 240, 110, isCyanText);
+    bool hoverText = anyFramePixel(visit.mainMenu, 240, 444, 400, 460, isWhiteText);
+    bool replays = anyFramePixel(visit.replayList, 120, 94, 240, 110, isCyanText);
     return verdict + "; hover text " + (hoverText ? "shown" : "missing") + ", replays " +
            (replays ? "shown" : "missing");
 }

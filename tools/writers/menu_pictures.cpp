@@ -162,15 +162,16 @@ static Picture drawMetal(uint8_t r, uint8_t g, uint8_t b)
     return p;
 }
 
-// Menu labels: panel k shows strip k of 5/32 of the picture's height.
-static Picture drawMenuLabels(const char* const* labels, int count, bool highlight, bool& fontOk)
+// Panel k's label in the horizontal strip k of `strip` rows.
+static Picture drawMenuLabels(const char* const* labels, int count, int strip, bool highlight, bool& fontOk)
 {
     Picture p = blank(0, 0, 0, 0);
+    int half = strip / 2;
     for (int k = 0; k < count; k++) {
-        int top = k * 40, bottom = top + 40;
+        int top = k * strip, bottom = top + strip;
         if (highlight) {
             for (int y = top; y < bottom; y++) {
-                float t = 1 - fabsf((y - top - 20) / 20.0f);
+                float t = 1 - fabsf((float)(y - top - half) / half);
                 const uint8_t glow[4] = {255, 255, 255, (uint8_t)(200 * t)};
                 fillRect(p, 0, y, S, y + 1, glow);
             }
@@ -179,7 +180,8 @@ static Picture drawMenuLabels(const char* const* labels, int count, bool highlig
         }
         static const uint8_t magenta[4] = {255, 60, 255, 255};
         const uint8_t* color = highlight ? magenta : white;
-        fontOk &= drawPictureTextCentred(p.data(), S, S, S / 2, top + 28, labels[k], 20, PICTURE_FONT_SANS_BOLD, color);
+        fontOk &= drawPictureTextCentred(p.data(), S, S, S / 2, top + half + 8, labels[k], 20, PICTURE_FONT_SANS_BOLD,
+                                         color);
     }
     return p;
 }
@@ -286,17 +288,20 @@ bool drawMenuPictures(std::vector<MenuPicture>& pictures)
     pictures.push_back({"iftex/boxscreen", drawBoxScreen()});
     static const char* const mainItems[6] = {"STAGE", "MULTI PLAY", "LADDER", "SETUP", "ARM DESIGN", "EXIT"};
     static const char* const arenaItems[4] = {"PLAYER", "JOIN GAME", "CREATE GAME", "BACK"};
-    static const char* const ctrlItems[4] = {"GRAPHIC", "SOUND", "CONTROL", "BACK"};
+    static const char* const ctrlItems[4] = {"SOUND", "GRAPHIC", "CONTROL", "BACK"};
     static const char* const ladderItems[6] = {"LOG IN", "ACCOUNT", "ROOMS", "RANKING", "CREATE", "BACK"};
+    // The four-panel menus show panel k in the quarter strip k.
     struct Menu {
         const char* base;
         const char* const* items;
-        int count;
-    } menus[] = {{"mainmenu", mainItems, 6}, {"arenamenu", arenaItems, 4}, {"ctrlmenu", ctrlItems, 4},
-                 {"laddermenu", ladderItems, 6}};
+        int count, strip;
+    } menus[] = {{"mainmenu", mainItems, 6, 40}, {"arenamenu", arenaItems, 4, S / 4}, {"ctrlmenu", ctrlItems, 4, S / 4},
+                 {"laddermenu", ladderItems, 6, 40}};
     for (const Menu& m : menus) {
-        pictures.push_back({std::string("iftex/") + m.base + "01", drawMenuLabels(m.items, m.count, false, fontOk)});
-        pictures.push_back({std::string("iftex/") + m.base + "02", drawMenuLabels(m.items, m.count, true, fontOk)});
+        pictures.push_back(
+            {std::string("iftex/") + m.base + "01", drawMenuLabels(m.items, m.count, m.strip, false, fontOk)});
+        pictures.push_back(
+            {std::string("iftex/") + m.base + "02", drawMenuLabels(m.items, m.count, m.strip, true, fontOk)});
     }
     for (int i = 0; i < 6; i++)
         pictures.push_back({"iftex/spiral" + std::to_string(i + 1), drawSpiral(i)});
