@@ -185,6 +185,9 @@ int Console::processFrame()
     default:
         break;
     }
+    // A game that ends leaves no recording or replay open.
+    if (consoleMode == CONSOLE_LEAVE)
+        closeReplayFile();
     return consoleMode;
 }
 

@@ -29,8 +29,7 @@ enum {
     MESSAGE_TEXT_SIZE = 256,
     NOTICE_NAME_SIZE = 64,
     NOTICE_CHAT_SIZE = 57,
-    CHEAT_CODE_COUNT = 5,
-    GAME_MESSAGE_SIZE = 64
+    CHEAT_CODE_COUNT = 5
 };
 
 // In-game modes.
@@ -379,6 +378,9 @@ public:
     float zoneWaitTimer = 0;
     // Whether Escape was pressed during the current loading step.
     int32_t loadingEscape = 0;
+
+    // Game messages and replays.
+    void closeReplayFile();
 };
 
 // The help text from its file into the 30 slots: a line longer than the slot
