@@ -206,6 +206,10 @@ public:
     void placeFreeCamera();
     void processChat();
     void renderPlayingBy();
+    void beginPlayingRender();
+    void queueWorld();
+    void drawWorldQueue();
+    void queueActorPass();
     void renderHud();
     void addGameTotals();
 

@@ -123,12 +123,11 @@ void Console::readPlayControls()
 void Console::processControlBy()
 {
     controls = ConsoleControls{};
-    if (!loaded)
-        return;
-    if (chatState != 0 || menuOpen)
+    if (loaded && (chatState != 0 || menuOpen))
         readMenuControls();
-    else
+    else if (loaded)
         readPlayControls();
+    // Also before loading: a client that waits for its zone hears the end.
     if (pnIsSessionEnded())
         controls.menuRequest = 1;
 }

@@ -116,7 +116,7 @@ void Console::prepareGame()
         messageCounters = MessageCounters{};
     } else {
         playerSlot = 0;
-        nameOwnSlot(stage, 0, playerDesign.name);
+        stage.setActorTypeNameBy(0, playerDesign.name);
         stage.playerActor = 0;
         nextZoneFlag = 1;
     }

@@ -11,6 +11,24 @@ void Console::renderPlayingBy()
 {
     if (!loaded)
         return;
+    beginPlayingRender();
+    if (stage.sceneMode != SCENE_FREEZE) {
+        queueWorld();
+        drawWorldQueue();
+        queueActorPass();
+        viewVolume.renderBy(RENDER_NORMAL, stage.missionClockFraction);
+    }
+    if (stage.sceneMode != SCENE_NONE) {
+        if (stage.sceneMode == SCENE_OVER_WORLD)
+            glClear(GL_DEPTH_BUFFER_BIT);
+        stage.renderSceneBy(0, 0, getWindowWidth(), getWindowHeight());
+    }
+    setProjectionBy(0, 1);
+    renderHud();
+}
+
+void Console::beginPlayingRender()
+{
     textureManagerPtr->resetFrameCounters();
     viewVolume.clearCounters();
     glClearDepth(getFarPlane());
@@ -21,38 +39,42 @@ void Console::renderPlayingBy()
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     setProjectionBy(1, 1);
-    if (stage.sceneMode != SCENE_FREEZE) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(stage.projection.m);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(stage.modelView.m);
-        viewVolume.setMatrixBy(&stage.projection, &stage.modelView);
-        viewVolume.beginFrame();
-        stage.renderBackgroundBy(stage.farPlane);
-        stage.processRenderingBy(&viewVolume, stage.farPlane);
-        stage.renderObjectsBy(&viewVolume);
-        stage.renderActorsBy(&viewVolume, 0);
-        stage.renderBullets(&viewVolume);
-        stage.renderEffects(&viewVolume);
-        stage.renderItemsBy(&viewVolume);
-        if (stage.fogEnabled) {
-            stage.setFogBy(stage.fogColor, stage.fogStart, stage.fogEnd, stage.fogDensity);
-            glEnable(GL_FOG);
-        }
-        viewVolume.renderBy(RENDER_NORMAL, stage.missionClockFraction);
-        glDisable(GL_FOG);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        viewVolume.beginFrame();
-        stage.renderActorsBy(&viewVolume, 1);
-        viewVolume.renderBy(RENDER_NORMAL, stage.missionClockFraction);
+}
+
+// The world of the frame's camera into the render queue.
+void Console::queueWorld()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(stage.projection.m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(stage.modelView.m);
+    viewVolume.setMatrixBy(&stage.projection, &stage.modelView);
+    viewVolume.beginFrame();
+    stage.renderBackgroundBy(stage.farPlane);
+    stage.processRenderingBy(&viewVolume, stage.farPlane);
+    stage.renderObjectsBy(&viewVolume);
+    stage.renderActorsBy(&viewVolume, 0);
+    stage.renderBullets(&viewVolume);
+    stage.renderEffects(&viewVolume);
+    stage.renderItemsBy(&viewVolume);
+}
+
+void Console::drawWorldQueue()
+{
+    if (stage.fogEnabled) {
+        stage.setFogBy(stage.fogColor, stage.fogStart, stage.fogEnd, stage.fogDensity);
+        glEnable(GL_FOG);
     }
-    if (stage.sceneMode != SCENE_NONE) {
-        if (stage.sceneMode == SCENE_OVER_WORLD)
-            glClear(GL_DEPTH_BUFFER_BIT);
-        stage.renderSceneBy(0, 0, getWindowWidth(), getWindowHeight());
-    }
-    setProjectionBy(0, 1);
-    renderHud();
+    viewVolume.renderBy(RENDER_NORMAL, stage.missionClockFraction);
+    glDisable(GL_FOG);
+}
+
+// The second actor pass, the cockpit's own items, over everything drawn.
+void Console::queueActorPass()
+{
+    glClear(GL_DEPTH_BUFFER_BIT);
+    viewVolume.beginFrame();
+    stage.renderActorsBy(&viewVolume, 1);
 }
 
 // The HUD's pieces by the state of the own machine and of the match.

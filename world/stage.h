@@ -414,9 +414,28 @@ public:
     void initBulletBy(int slot, int serial, int shooter, int target, const ShotOrder& order, int quiet);
     void updateBulletBy(int slot, float dt);
     void renderBulletBy(int slot, ViewVolume* viewVolume);
-    // The graphic setting's polygon detail (1 high), which surface marks
-    // need; the game control sets it.
+
+    // Actor motion, posing and drawing.
+    void renderActorBy(int slot, ViewVolume* viewVolume, int pass);
+
+    // Zone life: missions, messages, items and objects.
+    // Set by the shell: the mission texts' language (1 Korean, 2 English)
+    // and the graphic detail (1 HIGH draws object glows and surface marks,
+    // 0 LOW does not).
+    int32_t language = 2;
     int32_t polygonDetail = 1;
+    void onCommandHook(int trigger);
+    void loadMissionTextsFrom(const char* name);
+    void setObjectAnimationBy(int slot, const char* path, float period, int mode);
+    void showObjectBy(int slot);
+    void hideObjectBy(int slot);
+    void processObjectBy(int slot, float dt);
+    void renderObjectBy(int slot, ViewVolume* viewVolume);
+    bool isTrigger(int trigger) const { return trigger >= 0 && trigger < triggerCount; }
+    bool isWayPointOf(int trigger, int wayPoint) const;
+    void checkShadingCache();
+    int32_t objectShadingCacheCount = 0; // the colours the read cache held
+    Matrix4 itemMatrices[ITEM_POINT_COUNT] = {};
 
 private:
     // Whether a freezing scene holds the world still.
@@ -469,4 +488,29 @@ private:
     void fireLocalBy(int slot, const ActorItemInfo& item, float dt);
     int drivenActorOfId(int id) const;
     void replayShotsBy(int slot, const ActorItemInfo& item, float dt);
+
+    // Actor motion, posing and drawing.
+    bool isDrivenHere(const Actor& actor) const { return actor.controller == playerActor; }
+    void driveActorBy(int slot, float rampStep);
+    void slideAlongActorsBy(int slot);
+    void advanceFirePhaseBy(Actor& actor, float dt);
+    void runEnginesBy(int slot, float dt);
+    void addThrusterFlamesBy(Actor& actor, const Unit& unit, const int32_t* parts, const int32_t* boostOnly,
+                             int count, int thrustKind);
+    void playEngineSoundBy(int slot, int thrustKind);
+    void updateLifeStateBy(int slot, float dt);
+    void poseActorBy(int slot, Unit& inHand);
+    void placeActorUnitsBy(Actor& actor, int slot);
+
+    // Zone life.
+    void runCommandBy(Actor* actor, int trigger, int wayPoint, const ActorCommand& command);
+    void runObjectCommandBy(const ActorCommand& command);
+    void handOutItemBy(int point, float dt);
+    void takeItemBy(int point, int slot);
+    void warpActorBy(int point, int slot);
+    void shadeObjectBy(ZoneObject& object);
+    void fadeObjectGlowBy(ZoneObject& object, float dt);
+    void addObjectGlowBy(const ZoneObject& object);
+    void operateDoorBy(int slot, float dt);
+    bool animationPathBy(char path[OBJECT_ANIMATION_PATH_SIZE], const char* name) const;
 };

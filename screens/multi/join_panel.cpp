@@ -184,7 +184,7 @@ static void drawJoinWait()
     drawTextCentred(105, 220, 535, messageLine(152));
     drawTextCentred(105, 244, 535, messageLine(153));
     bool hovered = hoveredRect(&joinCancelRect, 1) == 0;
-    drawLabelledButton(joinCancelRect, hovered, 1, 116, false);
+    drawLabelledButton(joinCancelRect, hovered, 1, 116, false, 0.7f);
 }
 
 void drawJoinPanel()

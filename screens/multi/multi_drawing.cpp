@@ -59,9 +59,9 @@ void drawSkinPair(SkinPiece first, const ScreenRect& a, bool aLit, SkinPiece sec
     glDisable(GL_TEXTURE_2D);
 }
 
-void drawLabelledButton(const ScreenRect& r, bool lit, float litAlpha, int line, bool bar)
+void drawLabelledButton(const ScreenRect& r, bool lit, float litAlpha, int line, bool bar, float dimAlpha)
 {
-    bindOptionSkin(lit ? litAlpha : 0.4f);
+    bindOptionSkin(lit ? litAlpha : dimAlpha);
     if (bar)
         drawSkinBar(r.left, r.top, r.right, r.bottom + 8, 0);
     else

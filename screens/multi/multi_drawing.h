@@ -14,8 +14,9 @@ void drawSkinPair(SkinPiece first, const ScreenRect& a, bool aLit, SkinPiece sec
 void drawPanelBox(const ScreenRect& frame, float alpha, int titleLine);
 void drawPanelCorners(const ScreenRect& frame);
 // A skin button or bar with its line centred 8 points below its top; lit is
-// drawn at `litAlpha` with the highlighted colour, else at 0.4 in the normal.
-void drawLabelledButton(const ScreenRect& r, bool lit, float litAlpha, int line, bool bar);
+// drawn at `litAlpha` with the highlighted colour, else at `dimAlpha` in the
+// normal.
+void drawLabelledButton(const ScreenRect& r, bool lit, float litAlpha, int line, bool bar, float dimAlpha = 0.4f);
 // Dark at its place, then gold one point up and to the left.
 void drawHoveredValue(int x, int y, const char* text);
 // The prompt box over (100, 180)-(540, 320): two lines and the buttons of

@@ -76,7 +76,6 @@ void registerServerRoom();
 // The room server's connection with its socket notices; a failure says so
 // (message 61 or 62).
 bool connectRoomServer();
-void pollRoomReply();
 void startHostedGame(); // the game set-up from `serverSetting`
 void startWithoutSession(); // the host-failed prompt's first choice
 void saveAndQuit();

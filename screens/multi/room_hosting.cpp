@@ -136,7 +136,7 @@ static void hostRegisteredRoom()
     hostInProgress = 1;
 }
 
-void pollRoomReply()
+static void pollRoomReply()
 {
     switch (serverReplyResult) {
     case 1: hostRegisteredRoom(); break;

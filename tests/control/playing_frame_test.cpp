@@ -4,6 +4,8 @@
 #include "network/peer_session.h"
 #include "shell/game_start.h"
 
+#include <cmath>
+
 namespace {
 
 // The first frame after loading: play starts with a free camera at the
@@ -105,6 +107,63 @@ TEST_F(ConsoleTest, AClientWithoutAZoneFromTheHostIsNotStuck)
         EXPECT_EQ(console->loaded, 0);
     }
     slotAssigned = 0;
+}
+
+} // namespace
+
+namespace {
+
+bool finite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A fallen player's camera looks from behind the wreck at the killer; with
+// the killer on the very spot, or the eye on its target, the last
+// direction stays instead of a division by zero.
+TEST_F(ConsoleTest, TheChaseCameraKeepsItsDirectionWhenTwoPointsMeet)
+{
+    loadBy(PLAY_SINGLE, 0);
+    SteppedClock clock;
+    startPlay(*console);
+    Console& game = *console;
+    Stage& stage = game.stage;
+    game.frameSeconds = 1.0f / 60;
+    game.controls = ConsoleControls{};
+    game.controls.firePressed = 1;
+    game.processPlayingBy();
+    Actor& own = stage.actors[0];
+    Actor& killer = stage.actors[1];
+    ASSERT_EQ(own.inUse, 1);
+    ASSERT_EQ(killer.inUse, 1);
+    own.lifeState = ACTOR_DESTROYED;
+    own.lastAttacker = 1;
+
+    killer.current.position = own.current.position + Vec3{0, 0, -4000};
+    game.placeCamera();
+    Vec3 away = game.chaseAway;
+    EXPECT_NEAR(away.z, 1, 1e-2);
+    EXPECT_TRUE(finite(game.cameraEye));
+    EXPECT_TRUE(finite(game.cameraDir));
+
+    killer.current.position = own.current.position + Vec3{0, 0.85f * own.radius, 0};
+    game.placeCamera();
+    EXPECT_EQ(game.chaseAway.x, away.x);
+    EXPECT_EQ(game.chaseAway.z, away.z);
+    EXPECT_TRUE(finite(game.cameraEye));
+
+    Vec3 direction = game.cameraDir;
+    game.cameraEye = game.chaseTarget = killer.current.position;
+    game.placeChaseCamera(&killer);
+    EXPECT_TRUE(finite(game.cameraDir));
+    game.cameraEye = game.chaseTarget = own.current.position;
+    game.cameraDir = direction;
+    own.lifeState = ACTOR_ACTIVE;
+    game.selectedView = 0; // the chase view
+    game.placeCamera();
+    EXPECT_EQ(game.cameraDir.x, direction.x);
+    EXPECT_EQ(game.cameraDir.y, direction.y);
+    EXPECT_EQ(game.cameraDir.z, direction.z);
 }
 
 } // namespace

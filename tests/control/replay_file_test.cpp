@@ -128,8 +128,9 @@ TEST(ReplayFile, DamagedFilesEndCleanly)
         EXPECT_EQ(outcome.records.size(), c.records);
         EXPECT_EQ(outcome.last, c.last);
         for (const ReplayRecord& record : outcome.records) {
-            if (record.size != GAME_MESSAGE_SIZE)
+            if (record.size != GAME_MESSAGE_SIZE) {
                 EXPECT_EQ(record.message[0], 0) << "size " << record.size;
+            }
         }
     }
 }

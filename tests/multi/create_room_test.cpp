@@ -1,3 +1,4 @@
+#include "tests/lobby/lobby_test_helpers.h"
 #include "tests/multi/multi_fixture.h"
 
 namespace {
@@ -198,6 +199,42 @@ TEST_F(CreateRoom, HostButtonsDoNothingWhileAHostRunsButSaveAndQuitWorks)
     EXPECT_EQ(exitReason, 3);
     EXPECT_EQ(panelState, PANEL_FLYING_BACK);
     exitReason = 0;
+}
+
+int listedRooms()
+{
+    roomListState = 0;
+    roomListQuery = LOBBY_LIST_QUERY;
+    sendLobbyRequestBy(13, LOBBY_ROOM_CHANNEL);
+    if (!pumpUntil([] { return roomListState == LOBBY_LIST_COMPLETE || roomListState == LOBBY_LIST_ENDED; }))
+        return -1;
+    return roomCount;
+}
+
+// The room server has listed the room, but its session cannot open: the room
+// is taken off the list again and no game starts.
+TEST_F(CreateRoom, ARegisteredRoomWhoseSessionFailsIsTakenOffTheServer)
+{
+    LobbyServer server;
+    ASSERT_GT(server.port, 0);
+    useLobbyServer(server.port);
+    setWindowProcedure(mainWndProc);
+    listLinkProviders = noProviders;
+    press(SDL_SCANCODE_T);
+    ASSERT_EQ(roomReplyPolling, 1);
+    EXPECT_EQ(roomRecord.flag, ROOM_FLAG_REGISTER);
+    EXPECT_STREQ(roomRecord.name, "Night fight");
+    ASSERT_TRUE(pumpUntil([] { return serverReplyResult != 2; }));
+    EXPECT_EQ(serverReplyResult, 1);
+    runCreatePanel();
+    EXPECT_EQ(hostFailedPromptShown, 1);
+    EXPECT_EQ(gameStartPending, 0);
+    EXPECT_EQ(hostInProgress, 0);
+    EXPECT_EQ(roomServerSocket, -1);
+
+    lobbyReportOff = 1; // the check itself says no farewell
+    ASSERT_TRUE(connectAndSelect(LOBBY_ROOM_CHANNEL));
+    EXPECT_EQ(listedRooms(), 0);
 }
 
 } // namespace

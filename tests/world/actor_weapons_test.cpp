@@ -2,6 +2,7 @@
 // flight, the lock-on list and the item switch.
 #include "tests/world/combat_fixture.h"
 
+#include <cmath>
 #include <vector>
 
 using ActorWeapons = CombatTest;
@@ -117,4 +118,43 @@ TEST_F(ActorWeapons, SwitchPutsTheItemAwayAndRaisesTheNext)
     EXPECT_EQ(up, 13);
     EXPECT_EQ(actor.currentItem, 1);
     EXPECT_EQ(actor.currentAmmoKind, stage().itemInfos[1].ammoKind);
+}
+
+// A computer pilot's aim error takes one draw per angle, also when it is
+// 0; without a target nothing stands in the way of the shot.
+TEST_F(ActorWeapons, ComputerShotsDrawTheirAimErrorAndNeedNoTarget)
+{
+    struct Case {
+        const char* name;
+        int aiMode, aimError, ammo;
+        int shots, ammoAfter;
+        float maxDegrees;
+    } cases[] = {
+        {"no aim error", AI_COMPUTER, 0, 10, 1, 9, 0.001f},
+        {"5 degrees", AI_COMPUTER, 50, 10, 1, 9, 7.1f},
+        {"unlimited ammunition", AI_COMPUTER_UNLIMITED, 0, 0, 1, 0, 0.001f},
+        {"out of ammunition", AI_COMPUTER, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage().resetBullets();
+        placeActorBy(0, {0, 0, -9000});
+        Actor& actor = placeActorBy(1, {0, 0, 0});
+        actor.aiMode = c.aiMode;
+        actor.aiAimError = c.aimError;
+        actor.target = -1;
+        actor.ammo[0] = c.ammo;
+        actor.input.fire = 1;
+        weapon().projectileSpeed = 100;
+        uint32_t draws = randomIndex;
+        EXPECT_EQ(fireFrameBy(stage(), 1, FRAME), c.shots);
+        EXPECT_EQ(actor.ammo[0], c.ammoAfter);
+        if (c.shots) {
+            // One a direction angle, one the muzzle flash's roll.
+            EXPECT_EQ(randomIndex - draws, 3u);
+            Vec3 v = stage().bullets[0].velocity;
+            float degrees = acosf(v.z / v.length()) * 57.29578f;
+            EXPECT_LE(degrees, c.maxDegrees);
+        }
+    }
 }

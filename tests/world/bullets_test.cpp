@@ -204,3 +204,21 @@ TEST_F(Bullets, DamagedRemoteShotRecordsAreHandledSafely)
         EXPECT_EQ(victim.shield, c.hitActor == 2 ? 1000 - 9 : 1000);
     }
 }
+
+// Missiles leave on a cone of about 8.13 degrees around the aim, never
+// away from it.
+TEST_F(Bullets, MissilesScatterOnAConeAroundTheAim)
+{
+    placeActorBy(0, {0, 0, -5000});
+    ActorItemInfo& item = weapon();
+    item.projectileKind = PROJECTILE_MISSILE;
+    item.projectileSpeed = 1000;
+    const Vec3 aims[] = {{0, 0, 1}, {1, 0, 0}, {0.6f, -0.8f, 0}};
+    for (const Vec3& aim : aims) {
+        for (int shot = 0; shot < 8; shot++) {
+            stage().resetBullets();
+            int slot = stage().addBulletBy(-1, 0, -1, localShot({0, 0, 0}, aim), 1);
+            EXPECT_NEAR(degreesBetween(stage().bullets[slot].velocity, aim), 8.13f, 0.05f);
+        }
+    }
+}

@@ -1,6 +1,6 @@
 #include "tools/vemo-data/registry.h"
 
-#include "tools/writers/hud_pictures.h"
+#include "tools/writers/help_page.h"
 
 #include <string>
 

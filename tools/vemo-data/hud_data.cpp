@@ -1,7 +1,6 @@
-// The HUD's crosshair pictures and the help page of the game.
+// The HUD's crosshair pictures, chosen by the crosshairs setting.
 #include "tools/vemo-data/registry.h"
 
-#include "tools/writers/data_writer.h"
 #include "tools/writers/hud_pictures.h"
 #include "tools/writers/sample_textures.h"
 
@@ -13,8 +12,7 @@ static bool buildHudData(const std::string&)
         if (!addSampleTexture("Texture\\Crosshair\\Crosshair" + std::to_string(i), CROSSHAIR_SIZE, CROSSHAIR_SIZE,
                               drawCrosshair(i)))
             return false;
-    std::string help = sampleHelpText();
-    return writeDataFile("Help.txt", help.data(), help.size());
+    return true;
 }
 
-static BuildStep hudDataStep(300, "hud", buildHudData);
+static BuildStep hudDataStep(300, "crosshairs", buildHudData);

@@ -50,25 +50,3 @@ std::vector<unsigned char> drawCrosshair(int index)
         }
     return rgba;
 }
-
-std::string sampleHelpText()
-{
-    return "KEYS\r\n"
-           "\r\n"
-           "W S A D        move forward, back and step aside\r\n"
-           "MOUSE          turn and aim\r\n"
-           "LEFT BUTTON    fire\r\n"
-           "RIGHT BUTTON   keep the altitude\r\n"
-           "SPACE          booster\r\n"
-           "1 2 3 4        hand weapons\r\n"
-           "Q E            shoulder weapons\r\n"
-           "[ ]            previous and next weapon\r\n"
-           "Z              zoom\r\n"
-           "TAB            scores\r\n"
-           "T Y            talk to all, to the own team\r\n"
-           "V              change the view\r\n"
-           "F1             this page\r\n"
-           "ESC            the menu\r\n"
-           "\r\n"
-           "HOME + END + R starts and stops a recording\r\n";
-}

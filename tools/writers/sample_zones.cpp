@@ -2,6 +2,7 @@
 
 #include "foundation/math/angle.h"
 #include "tools/writers/data_writer.h"
+#include "tools/writers/mission_text_writer.h"
 #include "tools/writers/sample_textures.h"
 #include "tools/writers/shape_writer.h"
 #include "tools/writers/skeleton_writer.h"
@@ -115,9 +116,10 @@ static Trigger trigger(int wayPoints, int conditions, float time, float radius)
 }
 
 // Trigger 0 fires on the clock: two machines spawn and set off along the
-// path of trigger 2, the alarm sounds, the invisible wall goes. Trigger 1
-// fires when the player comes near: the cut-scene plays over the world,
-// the wall comes back and the door opens. Trigger 2 only holds the path.
+// path of trigger 2, the alarm sounds, the invisible wall goes and command
+// warns of them. Trigger 1 fires when the player comes near: the cut-scene
+// plays over the world, the wall comes back, the door opens and the scout
+// reports. Trigger 2 only holds the path.
 static void zoneMission(ZoneSource& zone)
 {
     ActorCommand alarm = makeCommand(29, {});
@@ -131,13 +133,24 @@ static void zoneMission(ZoneSource& zone)
     memcpy(&open.parameters[9], &period, sizeof(period));
     open.parameters[10] = 1;
     zone.commands = {makeCommand(15, {1}), makeCommand(15, {2}), makeCommand(23, {1, 2, 0}),
-                     makeCommand(23, {2, 2, 0}), alarm, makeCommand(31, {6}),
-                     intro, makeCommand(30, {6}), open};
-    zone.wayPoints = {wayPoint({0, 0, 0}, 6), wayPoint({0, 0, 8000}, 3), wayPoint({-4000, 0, 4000}, 0),
+                     makeCommand(23, {2, 2, 0}), alarm, makeCommand(31, {6}), makeCommand(26, {0, 0, 3}),
+                     intro, makeCommand(30, {6}), open, makeCommand(26, {1, 1, 5})};
+    zone.wayPoints = {wayPoint({0, 0, 0}, 7), wayPoint({0, 0, 8000}, 4), wayPoint({-4000, 0, 4000}, 0),
                       wayPoint({4000, 0, 4000}, 0), wayPoint({0, 0, -4000}, 0)};
     zone.triggers = {trigger(1, TRIGGER_ON_TIME, 5, 0), trigger(1, TRIGGER_ON_PROXIMITY, 0, 20),
                      trigger(3, 0, 0, 0)};
     zone.triggers[2].enabled = 0;
+}
+
+MissionTextsSource sampleMissionTexts(int language)
+{
+    if (language == 1)
+        return {{{0, "사령부"}, {1, "정찰병"}},
+                {{0, {"적 기계 두 대가 접근하고 있다.", "파괴될 때까지 중앙을 지켜라."}},
+                 {1, {"신호기에 도착했다.", "뒤쪽의 벽이 다시 섰다."}}}};
+    return {{{0, "Command"}, {1, "Scout"}},
+            {{0, {"Two hostile machines are closing in.", "Hold the centre until they are destroyed."}},
+             {1, {"You have reached the beacon.", "The wall behind you stands again."}}}};
 }
 
 static ActorTypeInfo actorType(const char* name, int character, int team)
@@ -400,6 +413,13 @@ static bool writeZoneFiles(int index, const ZoneSource& zone)
     addSamplePackItem("Data\\Skeleton.dat", "Stage\\" + upper + "\\Door", encodeSke(doorSkeleton()));
     SynthRecipe alarm = {SYNTH_SQUARE, 880, 660, 0.6f, 0.5f, 0.01f, 0.3f, (uint32_t)index + 1};
     if (!writeWaveFile(name + "\\Sound\\Alarm.wav", synthesizeSound(alarm), 1, SYNTH_RATE, 16))
+        return false;
+    MissionTextsSource korean;
+    if (!convertMissionTextsToKsx1001(sampleMissionTexts(1), korean))
+        return false;
+    std::string english = encodeMissionTexts(sampleMissionTexts(2)), kor = encodeMissionTexts(korean);
+    if (!writeDataFile("Map\\" + name + "-messages-eng.txt", english.data(), english.size()) ||
+        !writeDataFile("Map\\" + name + "-messages-kor.txt", kor.data(), kor.size()))
         return false;
     std::vector<uint8_t> bytes = encodeZoneFile(zone);
     return writeDataFile("Map\\" + name + ".bfd", bytes.data(), bytes.size());
