@@ -10,6 +10,7 @@
 #include "shell/game_start.h"
 #include "shell/interface_mode.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 
 #include <cstdio>
 
@@ -51,6 +52,10 @@ int Console::runLoadingStepBy(int step)
         stageProgressCallback = onLoadingProgress;
         stage.reportProgressBy(-1, 0, ".start loading process");
         stage.resetForLoading();
+        // The zone's mission texts come in the player's language; glows
+        // need the high polygon detail.
+        stage.language = language;
+        stage.polygonDetail = graphicSettings.polygonDetail;
         return playKind == PLAY_REPLAY ? 1 : 2;
     case 1:
         stage.reportProgressBy(1, 0, ".load auto-play file");
