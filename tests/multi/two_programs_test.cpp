@@ -1,8 +1,10 @@
+#include "control/console.h"
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
 #include "network/peer_session.h"
 #include "screens/multi/room_list.h"
 #include "shell/game_start.h"
+#include "shell/startup.h"
 #include "tests/lobby/lobby_test_helpers.h"
 #include "tests/multi/program_driver.h"
 #include "tests/support/test_support.h"
@@ -16,11 +18,11 @@
 #include <sys/stat.h>
 
 // Two whole programs on loopback, each in its own data directory and played
-// by keys: one creates a room, the other finds it and joins. The game itself
-// ends at once for now, so each program reports the moment it reaches the
-// game start and goes back to the menus. The host holds that moment until
-// the other has joined: its session is served by the transport's own thread
-// meanwhile.
+// by keys: one creates a room, the other finds it and joins. Each program
+// reports the moment it reaches the game start; the host holds that moment
+// until the other has joined (its session is served by the transport's own
+// thread meanwhile), then plays until its zone is loaded and ends its
+// session, which leaves the game on both sides and goes back to the menus.
 
 namespace {
 
@@ -84,6 +86,9 @@ void finishSteps(const char* who)
                                 else
                                     mark("joined");
                             }});
+    if (!strcmp(who, "host"))
+        driver.steps.push_back({"playing", [] { return consolePtr && consolePtr->loaded; }, SDL_SCANCODE_UNKNOWN,
+                                [] { pnEndSession(); }});
     driver.steps.push_back({"back", backAtMainMenu, SDL_SCANCODE_UNKNOWN, [] {
                                 report += connectionOpen ? "session still open" : "session closed";
                                 requestExit(0);
