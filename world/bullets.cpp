@@ -3,6 +3,7 @@
 #include "world/stage.h"
 
 #include "foundation/audio/sound_table.h"
+#include "foundation/math/angle.h"
 #include "foundation/math/math_table.h"
 #include "foundation/math/matrix_stack.h"
 #include "foundation/math/truncation.h"
@@ -228,7 +229,7 @@ void Stage::steerBulletBy(Bullet& bullet, const ActorItemInfo& item, float dt)
     Vec3 g = unitOf(goal - bullet.previous);
     Vec3 f = unitOf(bullet.velocity);
     int whole = truncateToInt(turn);
-    if (dotProduct(g, f) < cosTable[((whole % MATH_TABLE_ANGLES) + MATH_TABLE_ANGLES) % MATH_TABLE_ANGLES]) {
+    if (dotProduct(g, f) < cosTable[wrapAngle(whole)]) {
         Vec3 axis = crossProduct(f, g);
         if (axis.length() > 0) {
             axis.normalize();
