@@ -25,35 +25,15 @@ namespace {
 // for the restart. The menu and the capturing key page are read back.
 struct OptionsVisit {
     MainMenuRoad road;
-    int step = 0;
-    int waited = 0;
-    SDL_Scancode held = SDL_SCANCODE_UNKNOWN;
-    bool buttonHeld = false;
+    VisitSteps steps;
     std::vector<unsigned char> menu, capturing;
 } visit;
-
-void press(SDL_Scancode key)
-{
-    sendKey(key, true);
-    visit.held = key;
-}
 
 void clickAt(const ScreenRect& r)
 {
     mouseX = (r.left + r.right) / 2;
     mouseY = (r.top + r.bottom) / 2;
-    sendMouseButton(SDL_BUTTON_LEFT, true);
-    visit.buttonHeld = true;
-}
-
-void releaseInput()
-{
-    if (visit.held != SDL_SCANCODE_UNKNOWN)
-        sendKey(visit.held, false);
-    if (visit.buttonHeld)
-        sendMouseButton(SDL_BUTTON_LEFT, false);
-    visit.held = SDL_SCANCODE_UNKNOWN;
-    visit.buttonHeld = false;
+    visit.steps.pressButton();
 }
 
 bool pageOpen(int page)
@@ -61,72 +41,61 @@ bool pageOpen(int page)
     return optionsPage == page && optionsPageState == PAGE_OPEN && !panelAnimating;
 }
 
-bool shownFor(int frames)
-{
-    return ++visit.waited > frames;
-}
-
-void next()
-{
-    visit.step++;
-    visit.waited = 0;
-}
-
 void playOptions()
 {
-    releaseInput();
-    switch (visit.step) {
+    visit.steps.release();
+    switch (visit.steps.step) {
     case 0:
-        press(SDL_SCANCODE_S);
-        next();
+        visit.steps.press(SDL_SCANCODE_S);
+        visit.steps.next();
         break;
     case 1: // the menu slid in, item 0 under the cursor
         if (interfaceMode == 600 && pageOpen(OPTIONS_MENU) && !menuSlideOn && interfaceSettled()) {
             const MenuRegion& item = optionMenuRegions[0];
             mouseX = 320 + (item.x[0] + item.x[2]) / 2;
             mouseY = 240 - (item.y[0] + item.y[2]) / 2;
-            if (shownFor(40)) {
+            if (visit.steps.shownFor(40)) {
                 visit.menu = shownFrame();
-                press(SDL_SCANCODE_C);
-                next();
+                visit.steps.press(SDL_SCANCODE_C);
+                visit.steps.next();
             }
         }
         break;
     case 2:
-        if (pageOpen(OPTIONS_KEYS) && shownFor(5)) {
+        if (pageOpen(OPTIONS_KEYS) && visit.steps.shownFor(5)) {
             clickAt(keyRects[KEY_FIRST_ROW_RECT]);
-            next();
+            visit.steps.next();
         }
         break;
     case 3:
-        if (keyPageCapturing && shownFor(5)) {
+        if (keyPageCapturing && visit.steps.shownFor(5)) {
             visit.capturing = shownFrame();
-            press(SDL_SCANCODE_K);
-            next();
+            visit.steps.press(SDL_SCANCODE_K);
+            visit.steps.next();
         }
         break;
     case 4:
         if (!keyPageCapturing) {
-            press(SDL_SCANCODE_A);
-            next();
+            visit.steps.press(SDL_SCANCODE_A);
+            visit.steps.next();
         }
         break;
     case 5:
-        if (pageOpen(OPTIONS_MENU) && shownFor(5)) {
-            press(SDL_SCANCODE_G);
-            next();
+        if (pageOpen(OPTIONS_MENU) && visit.steps.shownFor(5)) {
+            visit.steps.press(SDL_SCANCODE_G);
+            visit.steps.next();
         }
         break;
     case 6:
-        if (pageOpen(OPTIONS_GRAPHIC) && shownFor(5)) {
+        if (pageOpen(OPTIONS_GRAPHIC) && visit.steps.shownFor(5)) {
             clickAt(graphicRects[0]);
-            next();
+            visit.steps.next();
         }
         break;
     case 7:
         if (workingGraphic.videoMode == 1) {
-            press(SDL_SCANCODE_A);
-            next();
+            visit.steps.press(SDL_SCANCODE_A);
+            visit.steps.next();
         }
         break;
     default: break;

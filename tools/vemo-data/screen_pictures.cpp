@@ -51,7 +51,7 @@ static std::vector<unsigned char> drawPreview(int index)
             uint8_t c[4] = {(uint8_t)(sky ? 70 + 30 * index : 90 + 35 * index), (uint8_t)(sky ? 120 : 80 + 20 * index),
                             (uint8_t)(sky ? 200 - 20 * index : 50), 255};
             if (x < 3 || y < 3 || x >= PREVIEW_SIZE - 3 || y >= PREVIEW_SIZE - 3)
-                c[0] = c[1] = c[2] = 230;
+                c[0] = c[1] = c[2] = 40;
             plot(rgba, PREVIEW_SIZE, x, y, c);
         }
     return rgba;
