@@ -8,7 +8,7 @@
 
 static void pageThrough()
 {
-    for (int step = 0; step < 4000 && !missionFinished; step++) {
+    for (int step = 0; step < 1700 && !missionFinished; step++) {
         missionTypeClock = 2;
         typeMissionText();
         if (step % 97 == 96)

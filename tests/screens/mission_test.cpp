@@ -23,6 +23,19 @@ MissionSource mission(const std::string& title, const std::string& body)
     return {title, "tag", "about " + title, 7, 1, body};
 }
 
+// Missions "m<i>" with the bodies "<body> <i>".
+std::vector<MissionSource> numberedMissions(int count, const char* body)
+{
+    std::vector<MissionSource> missions;
+    for (int i = 0; i < count; i++) {
+        char title[16], text[32];
+        snprintf(title, sizeof(title), "m%d", i);
+        snprintf(text, sizeof(text), "%s %d", body, i);
+        missions.push_back(mission(title, text));
+    }
+    return missions;
+}
+
 class Missions : public ::testing::Test {
 protected:
     ShellDataDir dir;
@@ -125,9 +138,7 @@ TEST_F(Missions, PagesTurnOnlyWithMoreTextAndBackOnlyPastTheFirst)
 
 TEST_F(Missions, DamagedFilesLoadNothingAndLongBodiesStayInTheirBuffers)
 {
-    std::vector<MissionSource> many;
-    for (int i = 0; i < 31; i++)
-        many.push_back(mission("m" + std::to_string(i), "body " + std::to_string(i)));
+    std::vector<MissionSource> many = numberedMissions(31, "body");
     writeMissions(many);
     readMissionIndex();
     EXPECT_EQ(missionIndex.count, MISSION_CAPACITY) << "31 entries: 30 kept";
@@ -196,10 +207,7 @@ TEST_F(Missions, DamagedFilesLoadNothingAndLongBodiesStayInTheirBuffers)
 
 TEST_F(Missions, TheListOpensATextAndTheTextReturnsToTheList)
 {
-    std::vector<MissionSource> ten;
-    for (int i = 0; i < 10; i++)
-        ten.push_back(mission("m" + std::to_string(i), "text " + std::to_string(i)));
-    writeMissions(ten);
+    writeMissions(numberedMissions(10, "text"));
     enterMissionScreen();
     EXPECT_EQ(interfaceMode, 900);
     EXPECT_EQ(missionState, GLIDE_IN);
