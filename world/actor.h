@@ -170,8 +170,8 @@ struct Actor {
 
     // Movement and posing.
     Vec3 velocity, displacement;
-    float poseValues[6];
-    Matrix4 bodyMatrix;
+    float poseBoosterRoll, poseBoosterTilt, poseLegTurn, poseUpper, poseLegs, poseBooster;
+    Matrix4 bodyMatrix; // the body's world matrix of the last posing
     float radius;
 
     int32_t talkState; // 1 typing to all, 2 to the own team

@@ -251,7 +251,9 @@ CollisionPlane* CollisionBlock::intersectLineBy(const CollisionBlock* block, con
         intersectCandidateBy(candidates[k], piece, &best);
     if (!best.plane)
         return nullptr;
-    *hit = best.point;
+    // The camera's sight tests only ask whether anything is in the way.
+    if (hit)
+        *hit = best.point;
     return best.plane;
 }
 

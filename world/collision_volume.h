@@ -173,7 +173,7 @@ public:
     int moveSphereBy(float radius, const Vec3& start, const Vec3& move, float step, float factor, Vec3* end,
                      Vec3* slide, const Vec3* slideDirection, const CollisionCandidate* candidates,
                      int candidateCount);
-    // The plane that the segment meets first, with the hit point.
+    // The plane that the segment meets first, with the hit point when one is asked for.
     CollisionPlane* intersectLineBy(const Vec3& from, const Vec3& to, Vec3* hit, const CollisionCandidate* candidates,
                                     int candidateCount);
 

@@ -21,4 +21,5 @@ struct ItemPoint {
     float spin; // tenths of a degree
     int32_t state; // 0 present, 1 taken
     float timer;
+    int32_t reported; // an unknown type has been reported
 };

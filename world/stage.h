@@ -407,6 +407,36 @@ public:
     int32_t sceneMode = 0;
     int32_t sceneFreeze = 0;
 
+    // Combat: bullets, effects, weapons and damage.
+    void initEffectBy(int slot, const EffectDesc& desc);
+    void updateEffectBy(int slot, float dt);
+    void renderEffectBy(int slot, ViewVolume* viewVolume);
+    void initBulletBy(int slot, int serial, int shooter, int target, const ShotOrder& order, int quiet);
+    void updateBulletBy(int slot, float dt);
+    void renderBulletBy(int slot, ViewVolume* viewVolume);
+
+    // Actor motion, posing and drawing.
+    void renderActorBy(int slot, ViewVolume* viewVolume, int pass);
+
+    // Zone life: missions, messages, items and objects.
+    // Set by the shell: the mission texts' language (1 Korean, 2 English)
+    // and the graphic detail (1 HIGH draws object glows and surface marks,
+    // 0 LOW does not).
+    int32_t language = 2;
+    int32_t polygonDetail = 1;
+    void onCommandHook(int trigger);
+    void loadMissionTextsFrom(const char* name);
+    void setObjectAnimationBy(int slot, const char* path, float period, int mode);
+    void showObjectBy(int slot);
+    void hideObjectBy(int slot);
+    void processObjectBy(int slot, float dt);
+    void renderObjectBy(int slot, ViewVolume* viewVolume);
+    bool isTrigger(int trigger) const { return trigger >= 0 && trigger < triggerCount; }
+    bool isWayPointOf(int trigger, int wayPoint) const;
+    void checkShadingCache();
+    int32_t objectShadingCacheCount = 0; // the colours the read cache held
+    Matrix4 itemMatrices[ITEM_POINT_COUNT] = {};
+
 private:
     // Whether a freezing scene holds the world still.
     bool frozen() const { return sceneMode != SCENE_NONE && sceneFreeze == 1; }
@@ -427,4 +457,60 @@ private:
     void drawSkyBackground();
     void drawSideBackgroundBy(float farPlane);
     void drawFloorBackgroundBy(float farPlane);
+
+    // Combat.
+    bool beyondRenderingDistance(const Vec3& p) const;
+    bool isDrivenHere(int slot) const;
+    void setUpEffectBy(int slot, const EffectDesc& desc);
+    void addTrailSmokeBy(const Effect& effect);
+    void updateDebrisBy(int slot, float dt);
+    void renderDebrisBy(const Effect& effect, int slot, ViewVolume* viewVolume);
+    const CollisionPlane* collisionPlaneBy(int index) const;
+    const ZoneObject* objectOfPlane(const CollisionPlane& plane) const;
+    Vec3 aimLocalShotBy(Bullet& bullet, const ActorItemInfo& item, const ShotOrder& order);
+    void applyBulletHitBy(Bullet& bullet, const ActorItemInfo& item);
+    void steerBulletBy(Bullet& bullet, const ActorItemInfo& item, float dt);
+    bool findBulletHitBy(Bullet& bullet, const ActorItemInfo& item);
+    void flyLocalBulletBy(Bullet& bullet, const ActorItemInfo& item, float dt);
+    void moveBulletBy(Bullet& bullet, const ActorItemInfo& item, float dt);
+    void addTrailBy(const Bullet& bullet, const ActorItemInfo& item, const Vec3& to);
+    void strikePlaneBy(Bullet& bullet, const ActorItemInfo& item);
+    void splashBy(const Bullet& bullet, const ActorItemInfo& item);
+    int modifiedDamageBy(int attacker, int amount, int kind) const;
+    void addTeamScoreBy(int team, int change);
+    void throwDebrisBy(const Actor& actor);
+    void creditKillBy(int slot);
+    const ActorItemInfo* itemInHand(const Actor& actor) const;
+    Unit& unitInHand(Actor& actor);
+    const Matrix4* muzzlePointBy(Actor& actor, const ActorItemInfo& item, int round, Vec3* point);
+    int roundsThisFrameBy(Actor& actor, const ActorItemInfo& item, float dt);
+    bool fireRoundBy(int slot, const ActorItemInfo& item, int round, float dt);
+    void fireLocalBy(int slot, const ActorItemInfo& item, float dt);
+    int drivenActorOfId(int id) const;
+    void replayShotsBy(int slot, const ActorItemInfo& item, float dt);
+
+    // Actor motion, posing and drawing.
+    bool isDrivenHere(const Actor& actor) const { return actor.controller == playerActor; }
+    void driveActorBy(int slot, float rampStep);
+    void slideAlongActorsBy(int slot);
+    void advanceFirePhaseBy(Actor& actor, float dt);
+    void runEnginesBy(int slot, float dt);
+    void addThrusterFlamesBy(Actor& actor, const Unit& unit, const int32_t* parts, const int32_t* boostOnly,
+                             int count, int thrustKind);
+    void playEngineSoundBy(int slot, int thrustKind);
+    void updateLifeStateBy(int slot, float dt);
+    void poseActorBy(int slot, Unit& inHand);
+    void placeActorUnitsBy(Actor& actor, int slot);
+
+    // Zone life.
+    void runCommandBy(Actor* actor, int trigger, int wayPoint, const ActorCommand& command);
+    void runObjectCommandBy(const ActorCommand& command);
+    void handOutItemBy(int point, float dt);
+    void takeItemBy(int point, int slot);
+    void warpActorBy(int point, int slot);
+    void shadeObjectBy(ZoneObject& object);
+    void fadeObjectGlowBy(ZoneObject& object, float dt);
+    void addObjectGlowBy(const ZoneObject& object);
+    void operateDoorBy(int slot, float dt);
+    bool animationPathBy(char path[OBJECT_ANIMATION_PATH_SIZE], const char* name) const;
 };

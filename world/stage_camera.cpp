@@ -40,22 +40,26 @@ static bool insideClipVolume(const float clip[4])
 }
 
 // Glowing objects fade in while the eye sees them and out while it does not.
+void Stage::fadeObjectGlowBy(ZoneObject& object, float dt)
+{
+    transformPointBy(object.clipPosition, viewProjection, object.position);
+    if (insideClipVolume(object.clipPosition) && !checkLineBy(eye, object.position, nullptr)) {
+        object.visibility += dt * 4;
+        if (object.visibility > 1)
+            object.visibility = 1;
+    } else {
+        object.visibility -= dt * 4;
+        if (object.visibility < 0)
+            object.visibility = 0;
+    }
+}
+
 void Stage::updateObjectVisibilityBy(float dt)
 {
     for (int slot = 0; slot < objectCount; slot++) {
         ZoneObject& object = objectPool[slot];
-        if (!object.active || !(object.flags & OBJECT_GLOW))
-            continue;
-        transformPointBy(object.clipPosition, viewProjection, object.position);
-        if (insideClipVolume(object.clipPosition) && !checkLineBy(eye, object.position, nullptr)) {
-            object.visibility += dt * 4;
-            if (object.visibility > 1)
-                object.visibility = 1;
-        } else {
-            object.visibility -= dt * 4;
-            if (object.visibility < 0)
-                object.visibility = 0;
-        }
+        if (object.active && (object.flags & OBJECT_GLOW))
+            fadeObjectGlowBy(object, dt);
     }
 }
 

@@ -138,6 +138,7 @@ void Stage::readShadingCacheBy(const char* name)
         color.b = reader.u8();
         color.a = reader.u8();
     }
+    objectShadingCacheCount = count;
     objectShadingColorUsed = 0;
     objectShadingColorLoaded = 1;
 }
@@ -193,6 +194,7 @@ void Stage::loadObjectInfoFrom(const char* name, int cacheMode)
         if (addObjectBy(info) < 0)
             break;
     }
+    checkShadingCache();
     if (cacheMode == SHADING_CACHE_WRITE && !objectShadingColorLoaded)
         writeShadingCacheBy(name);
 }
@@ -221,7 +223,7 @@ void Stage::readPlayInfoBy(const PlayInfo& info)
             type = 0;
         else if (suddenDeath && armourOrShield)
             type = -1;
-        itemPoints[numOfItemPoint++] = {type, info.link, info.value, info.position, info.angle2 * 10, 0, 0};
+        itemPoints[numOfItemPoint++] = {type, info.link, info.value, info.position, info.angle2 * 10, 0, 0, 0};
     }
 }
 
@@ -267,6 +269,7 @@ void Stage::loadMissionInfoFrom(const char* name)
     loadWayPointInfoFrom(zone);
     reportProgressBy(0, 0, "load trigger");
     loadTriggerInfoFrom(zone);
+    loadMissionTextsFrom(name);
 }
 
 void Stage::loadCommandInfoFrom(ZoneFile& zone)

@@ -3,5 +3,3 @@
 int onlineLoggedIn;
 
 void finishLobbyJoin() {}
-
-void finishMultiJoin() {}

@@ -2,11 +2,6 @@
 
 #include "shell/interface_mode.h"
 
-float cameraEyeGoal[CAMERA_GOAL_COUNT][3];
-float cameraTargetGoal[CAMERA_GOAL_COUNT][3];
-float cameraEyeHome[3];
-float cameraTargetHome[3];
-
 void approach(float& value, float goal, float rate)
 {
     value += (goal - value) * frameFactor * rate;

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "screens/menus/menu_camera.h"
+
 // Where the 3D menus' camera flights go: one goal per panel (screens with
 // one panel use the first) and the home a flight back ends at.
-enum { CAMERA_GOAL_COUNT = 4 };
-
-extern float cameraEyeGoal[CAMERA_GOAL_COUNT][3];
-extern float cameraTargetGoal[CAMERA_GOAL_COUNT][3];
-extern float cameraEyeHome[3];
-extern float cameraTargetHome[3];
+enum { CAMERA_GOAL_COUNT = MENU_CAMERA_GOALS };
 
 // One frame of a flight: the value moves `rate` x frameFactor of its
 // remaining distance to the goal.

@@ -5,9 +5,12 @@
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/tunnel.h"
+#include "tests/support/test_support.h"
+#include "tools/writers/world_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,10 +28,15 @@ static int tunnelRingCount()
 // from one segment, and no game frame runs (its end would return again).
 TEST(GameStart, AMapOutsideTheListStartsNoGame)
 {
+    // The game object loads its tables and textures from a data directory.
+    TempDataDir dir;
+    ASSERT_TRUE(buildSampleData(dir.path()));
+    WorldHarness harness;
+    ASSERT_TRUE(harness.ready());
+    std::unique_ptr<Console> console(new Console);
     mapCount = 2;
     autoPlayStarting = 0;
-    Console console;
-    consolePtr = &console;
+    consolePtr = console.get();
     for (int kind : {0, 1, 2, 3, 7})
         for (int bad : {-1, 2, 1000}) {
             SCOPED_TRACE("game kind " + std::to_string(kind) + ", map " + std::to_string(bad));

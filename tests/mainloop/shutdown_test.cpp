@@ -5,6 +5,7 @@
 #include "shell/interface_sounds.h"
 #include "shell/startup.h"
 #include "tests/support/test_support.h"
+#include "tools/writers/world_harness.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@ TEST(Shutdown, ReleasesTheGameThenInputThenSoundsThenTheDevice)
     for (int id = 0; id < SOUND_TABLE_SIZE; id++)
         if (soundTable[id])
             playSoundBy(id, 100);
+    // The game object takes its textures from the harness's pools.
+    WorldHarness harness;
+    ASSERT_TRUE(harness.ready());
     consolePtr = new Console;
 
     releaseResources();

@@ -5,6 +5,7 @@
 #include "shell/display_mode.h"
 #include "shell/main_window.h"
 #include "shell/message_table.h"
+#include "shell/status_message.h"
 #include "tests/support/test_support.h"
 
 #include <GL/gl.h>
@@ -23,9 +24,13 @@ TEST(MainWindowProcedure, SessionJoinPollGivesUpOnTheThirtyFirstTick)
         mainWndProc(WM_TIMER, 888, 0);
         ASSERT_EQ(joinGivenUp, 0) << tick;
     }
+    ASSERT_EQ(joinPollCount, 30);
+    snprintf(messageTable[68], MESSAGE_LINE_SIZE, "No room answered");
     mainWndProc(WM_TIMER, 888, 0);
-    EXPECT_EQ(joinPollCount, 31);
-    EXPECT_EQ(joinGivenUp, 1);
+    // The join's finish has given up and reset the poll.
+    EXPECT_STREQ(statusLine, "No room answered");
+    EXPECT_EQ(joinPollCount, 0);
+    EXPECT_EQ(joinGivenUp, 0);
     EXPECT_EQ(joinFound, 0);
     EXPECT_FALSE(killTimer(888)); // the last tick stopped it
 }

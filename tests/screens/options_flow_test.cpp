@@ -21,11 +21,12 @@
 namespace {
 
 // From the main menu into the options: the key page binds K to forward with
-// a click and OK; the graphic page moves to the next video mode and OK asks
+// a click, shows the crosshair on its mouse tab, and OK; the graphic page moves to the next video mode and OK asks
 // for the restart. The menu and the capturing key page are read back.
 struct OptionsVisit {
     MainMenuRoad road;
     VisitSteps steps;
+    bool crosshair = false;
     std::vector<unsigned char> menu, capturing;
 } visit;
 
@@ -74,25 +75,32 @@ void playOptions()
             visit.steps.next();
         }
         break;
-    case 4:
-        if (!keyPageCapturing) {
-            visit.steps.press(SDL_SCANCODE_A);
+    case 4: // the mouse tab shows the crosshair of the settings
+        if (!keyPageCapturing && visit.steps.shownFor(3)) {
+            visit.steps.press(SDL_SCANCODE_U);
             visit.steps.next();
         }
         break;
     case 5:
+        if (keyPageTab == MOUSE_TAB && crosshairLoaded == 0 && visit.steps.shownFor(3)) {
+            visit.crosshair = crosshairTexture >= 0;
+            visit.steps.press(SDL_SCANCODE_A);
+            visit.steps.next();
+        }
+        break;
+    case 6:
         if (pageOpen(OPTIONS_MENU) && visit.steps.shownFor(5)) {
             visit.steps.press(SDL_SCANCODE_G);
             visit.steps.next();
         }
         break;
-    case 6:
+    case 7:
         if (pageOpen(OPTIONS_GRAPHIC) && visit.steps.shownFor(5)) {
             clickAt(graphicRects[0]);
             visit.steps.next();
         }
         break;
-    case 7:
+    case 8:
         if (workingGraphic.videoMode == 1) {
             visit.steps.press(SDL_SCANCODE_A);
             visit.steps.next();
@@ -115,7 +123,8 @@ std::string judgePictures()
     bool hover = anyFramePixel(visit.menu, 240, 444, 400, 460, isWhite);
     const ScreenRect& row = keyRects[KEY_FIRST_ROW_RECT];
     bool capturing = anyFramePixel(visit.capturing, row.left + 200, row.top + 2, row.right - 8, row.bottom - 2, isMagenta);
-    return std::string("hover text ") + (hover ? "shown" : "missing") + ", capture " + (capturing ? "shown" : "missing");
+    return std::string("hover text ") + (hover ? "shown" : "missing") + ", capture " + (capturing ? "shown" : "missing") +
+           ", crosshair " + (visit.crosshair ? "shown" : "missing");
 }
 
 // The restart is the program starting itself again.
@@ -160,7 +169,8 @@ TEST(OptionsFlow, ANewVideoModeIsSavedAndRestartsTheProgram)
     ASSERT_TRUE(buildSampleData(dir.path()));
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runOptions(), ::testing::ExitedWithCode(0),
-                "exit reason 1; set_graphic videomode 800x600; set_key forward2 K; hover text shown, capture shown\n"
+                "exit reason 1; set_graphic videomode 800x600; set_key forward2 K; hover text shown, capture shown, "
+                "crosshair shown\n"
                 "launch itself\n");
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // The new pilot's stage select, whose enter handler the main menu is given
 // (no menu item leads there): the first stage is read back and started, the
-// game runs from the main menu's start and returns. Then the mission viewer
+// game starts from the main menu's start and is left while it loads. Then the mission viewer
 // in the same way: its list, the long mission's first page, the next page,
 // and back out.
 struct Visit {
@@ -58,8 +58,13 @@ void playVisit()
             visit.steps.next();
         }
         break;
-    case 2: // the game has started from the main menu and returned there
-        if (visit.startedKind >= 0 && interfaceMode == 300 && interfaceSettled() && visit.steps.shownFor(10)) {
+    case 2: // the game has started from the main menu; ESCAPE leaves it while it loads
+        if (interfaceMode == 9999) {
+            if (visit.steps.shownFor(2)) {
+                visit.steps.press(SDL_SCANCODE_ESCAPE);
+                visit.steps.waitAgain();
+            }
+        } else if (visit.startedKind >= 0 && interfaceMode == 300 && interfaceSettled() && visit.steps.shownFor(10)) {
             enterMissionScreen();
             visit.steps.next();
         }

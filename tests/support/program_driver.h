@@ -34,6 +34,7 @@ public:
     void release(); // at the start of every pass
     bool shownFor(int passes) { return ++waited > passes; }
     void next();
+    void waitAgain() { waited = 0; }
 
 private:
     int waited = 0;

@@ -30,7 +30,7 @@ TEST_F(WorldTest, ZonesRoundTripThroughTheLoaders)
              EXPECT_EQ(s.objectCount, (int)z.objects.size());
              EXPECT_EQ(s.numOfMultiPlayStartPoint, 16);
              EXPECT_EQ(s.numOfItemPoint, 22);
-             EXPECT_EQ(s.actorCommandCount, 9);
+             EXPECT_EQ(s.actorCommandCount, 11);
              EXPECT_EQ(s.wayPointCount, 5);
              EXPECT_EQ(s.triggerCount, 3);
              EXPECT_EQ(s.groundLayerCount, (int)z.layers.size());
@@ -40,7 +40,7 @@ TEST_F(WorldTest, ZonesRoundTripThroughTheLoaders)
              EXPECT_NE(s.groundLayers[0].textureId, -1);
              EXPECT_EQ(s.singlePlayStartAngle2, 0);
              EXPECT_EQ(s.multiPlayStartPoints[1].angle2, 225);
-             EXPECT_EQ(s.wayPoints[1].commands, s.actorCommands + 6);
+             EXPECT_EQ(s.wayPoints[1].commands, s.actorCommands + 7);
              EXPECT_EQ(s.triggers[2].wayPoints, s.wayPoints + 2);
              EXPECT_EQ(s.triggers[1].radius, 20 * 20 * 10000.0f);
              EXPECT_EQ(s.actorTypeCount, 3);

@@ -2,11 +2,14 @@
 // the fuzz seeds of the zone reader.
 #include "tools/vemo-data/registry.h"
 
+#include "foundation/math/angle.h"
+#include "foundation/math/math_table.h"
 #include "foundation/platform/file_utils.h"
 #include "tools/writers/sample_zones.h"
 #include "tools/writers/world_harness.h"
 #include "tools/writers/zone_writer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -151,6 +154,25 @@ static std::string outsidePathOf(const char* path)
     return std::string(here) + "/" + path;
 }
 
+// Zones are run and drawn as a multiplayer game loads them: the machines are
+// the ones placed at the starts, none of the mission's.
+enum { MULTIPLAYER_KIND = 2, SHOWN_MACHINES = 16, DEFAULT_RUN_MACHINES = 16, DIGEST_FRAMES = 60 };
+static const float RUN_FRAME_TIME = 1.0f / 60;
+
+// Where the machines stand are seen from half way between the single start
+// and the middle of the multiplayer starts, high above.
+static void viewStartsBy(const Stage& s, Vec3* eye, float* heading, float* pitch)
+{
+    Vec3 middle = {0, 0, 0};
+    for (int i = 0; i < s.numOfMultiPlayStartPoint; i++)
+        middle = middle + s.multiPlayStartPoints[i].position * (1.0f / s.numOfMultiPlayStartPoint);
+    *eye = (middle + s.singlePlayStartPosition) * 0.5f + Vec3{0, 5000, 0};
+    Vec3 d = middle - *eye;
+    const float tenthsPerRadian = 1800 / 3.14159265f;
+    *heading = normalizeAngle(atan2f(-d.x, -d.z) * tenthsPerRadian);
+    *pitch = atan2f(d.y, sqrtf(d.x * d.x + d.z * d.z)) * tenthsPerRadian;
+}
+
 static int runZoneRender(int argc, char** argv)
 {
     if (argc != 4 && argc != 9) {
@@ -162,15 +184,23 @@ static int runZoneRender(int argc, char** argv)
     if (!harness)
         return 1;
     WorldHarness& world = *harness;
-    world.loadZone(argv[2]);
+    world.loadZone(argv[2], MULTIPLAYER_KIND);
+    world.spawnMachinesAtStartsBy(SHOWN_MACHINES);
+    world.stepWorldBy(0); // poses them where they stand
     const Stage& s = *world.stage;
     Vec3 eye = world.startEye();
     float heading = s.singlePlayStartAngle2, pitch = s.singlePlayStartAngle1;
+    if (s.numOfMultiPlayStartPoint > 0)
+        viewStartsBy(s, &eye, &heading, &pitch);
     if (argc == 9) {
         eye = {strtof(argv[4], nullptr), strtof(argv[5], nullptr), strtof(argv[6], nullptr)};
         heading = strtof(argv[7], nullptr);
         pitch = strtof(argv[8], nullptr);
     }
+    // The objects' colours of the first frame: the zone's shading and no
+    // dynamic lights yet.
+    world.stage->updateLightFactors();
+    world.stage->processObjectsBy(0);
     world.renderFrame(eye, viewDirectionOf(pitch, heading));
     if (!world.gl.writeFramePng(picture)) {
         fprintf(stderr, "vemo-data: cannot write %s\n", picture.c_str());
@@ -181,9 +211,56 @@ static int runZoneRender(int argc, char** argv)
 }
 
 static DataCommand zoneRenderCommand("zone-render",
-                                     "zone-render DIR ZONE OUT.png [x y z heading pitch]   draw a zone at 640x480"
-                                     " (angles in tenths of a degree)",
+                                     "zone-render DIR ZONE OUT.png [x y z heading pitch]   draw a zone at 640x480 with"
+                                     " machines at its starts (angles in tenths of a degree)",
                                      runZoneRender);
+
+static void printDigestBy(const WorldHarness& world, float seconds)
+{
+    const Stage& s = *world.stage;
+    int active = 0;
+    for (int slot = 0; slot < s.actorCount; slot++)
+        active += s.actors[slot].inUse && s.actors[slot].lifeState == ACTOR_ACTIVE;
+    const Vec3& p = s.actors[0].current.position;
+    printf("%7.2f s  frame %6d  actors %3d active %3d  player (%.1f, %.1f, %.1f)  digest %016llx\n", seconds,
+           world.frame, s.actorCount, active, p.x, p.y, p.z, (unsigned long long)world.digestWorld().hash);
+}
+
+// The world stepped at a fixed frame time from a fixed random index, so two
+// runs print the same digests.
+static int runWorldRun(int argc, char** argv)
+{
+    if (argc != 4 && argc != 5) {
+        fprintf(stderr, "usage: vemo-data world-run DIR ZONE SECONDS [MACHINES]\n");
+        return 2;
+    }
+    float seconds = strtof(argv[3], nullptr);
+    int machines = argc == 5 ? atoi(argv[4]) : DEFAULT_RUN_MACHINES;
+    if (!(seconds >= 0) || machines < 1 || machines > ACTOR_COUNT) {
+        fprintf(stderr, "vemo-data: SECONDS must be 0 or more and MACHINES 1..%d\n", ACTOR_COUNT);
+        return 2;
+    }
+    std::unique_ptr<WorldHarness> harness = worldIn(argv[1]);
+    if (!harness)
+        return 1;
+    WorldHarness& world = *harness;
+    world.loadZone(argv[2], MULTIPLAYER_KIND);
+    randomIndex = 0;
+    world.spawnMachinesAtStartsBy(machines);
+    int frames = (int)lroundf(seconds / RUN_FRAME_TIME);
+    printDigestBy(world, 0);
+    for (int i = 1; i <= frames; i++) {
+        world.stepWorldBy(RUN_FRAME_TIME);
+        if (i % DIGEST_FRAMES == 0 || i == frames)
+            printDigestBy(world, i * RUN_FRAME_TIME);
+    }
+    return 0;
+}
+
+static DataCommand worldRunCommand("world-run",
+                                   "world-run DIR ZONE SECONDS [MACHINES]   step machines at a zone's starts and print"
+                                   " state digests every second",
+                                   runWorldRun);
 
 static bool writeZoneSeeds(const std::string& folder)
 {

@@ -162,16 +162,16 @@ static Picture drawMetal(uint8_t r, uint8_t g, uint8_t b)
     return p;
 }
 
-// Menu labels: panel k shows strip k of 5/32 of the picture's height.
-// Label k fills the strip k x band .. (k + 1) x band of the picture.
-static Picture drawMenuLabels(const char* const* labels, int count, int band, bool highlight, bool& fontOk)
+// Panel k's label in the horizontal strip k of `strip` rows.
+static Picture drawMenuLabels(const char* const* labels, int count, int strip, bool highlight, bool& fontOk)
 {
     Picture p = blank(0, 0, 0, 0);
+    int half = strip / 2;
     for (int k = 0; k < count; k++) {
-        int top = k * band, bottom = top + band, middle = band / 2;
+        int top = k * strip, bottom = top + strip;
         if (highlight) {
             for (int y = top; y < bottom; y++) {
-                float t = 1 - fabsf((float)(y - top - middle) / middle);
+                float t = 1 - fabsf((float)(y - top - half) / half);
                 const uint8_t glow[4] = {255, 255, 255, (uint8_t)(200 * t)};
                 fillRect(p, 0, y, S, y + 1, glow);
             }
@@ -180,7 +180,7 @@ static Picture drawMenuLabels(const char* const* labels, int count, int band, bo
         }
         static const uint8_t magenta[4] = {255, 60, 255, 255};
         const uint8_t* color = highlight ? magenta : white;
-        fontOk &= drawPictureTextCentred(p.data(), S, S, S / 2, top + middle + 8, labels[k], 20, PICTURE_FONT_SANS_BOLD,
+        fontOk &= drawPictureTextCentred(p.data(), S, S, S / 2, top + half + 8, labels[k], 20, PICTURE_FONT_SANS_BOLD,
                                          color);
     }
     return p;
@@ -290,17 +290,18 @@ bool drawMenuPictures(std::vector<MenuPicture>& pictures)
     static const char* const arenaItems[4] = {"PLAYER", "JOIN GAME", "CREATE GAME", "BACK"};
     static const char* const ctrlItems[4] = {"SOUND", "GRAPHIC", "CONTROL", "BACK"};
     static const char* const ladderItems[6] = {"LOG IN", "ACCOUNT", "ROOMS", "RANKING", "CREATE", "BACK"};
-    // The six-item menus show strips of 5/32 of the picture, the options'
-    // four items quarter strips.
+    // The four-panel menus show panel k in the quarter strip k.
     struct Menu {
         const char* base;
         const char* const* items;
-        int count, band;
-    } menus[] = {{"mainmenu", mainItems, 6, 40}, {"arenamenu", arenaItems, 4, 40}, {"ctrlmenu", ctrlItems, 4, S / 4},
+        int count, strip;
+    } menus[] = {{"mainmenu", mainItems, 6, 40}, {"arenamenu", arenaItems, 4, S / 4}, {"ctrlmenu", ctrlItems, 4, S / 4},
                  {"laddermenu", ladderItems, 6, 40}};
     for (const Menu& m : menus) {
-        pictures.push_back({std::string("iftex/") + m.base + "01", drawMenuLabels(m.items, m.count, m.band, false, fontOk)});
-        pictures.push_back({std::string("iftex/") + m.base + "02", drawMenuLabels(m.items, m.count, m.band, true, fontOk)});
+        pictures.push_back(
+            {std::string("iftex/") + m.base + "01", drawMenuLabels(m.items, m.count, m.strip, false, fontOk)});
+        pictures.push_back(
+            {std::string("iftex/") + m.base + "02", drawMenuLabels(m.items, m.count, m.strip, true, fontOk)});
     }
     for (int i = 0; i < 6; i++)
         pictures.push_back({"iftex/spiral" + std::to_string(i + 1), drawSpiral(i)});

@@ -2,6 +2,7 @@
 
 #include "foundation/math/angle.h"
 #include "tools/writers/data_writer.h"
+#include "tools/writers/mission_text_writer.h"
 #include "tools/writers/sample_textures.h"
 #include "tools/writers/shape_writer.h"
 #include "tools/writers/skeleton_writer.h"
@@ -115,9 +116,10 @@ static Trigger trigger(int wayPoints, int conditions, float time, float radius)
 }
 
 // Trigger 0 fires on the clock: two machines spawn and set off along the
-// path of trigger 2, the alarm sounds, the invisible wall goes. Trigger 1
-// fires when the player comes near: the cut-scene plays over the world,
-// the wall comes back and the door opens. Trigger 2 only holds the path.
+// path of trigger 2, the alarm sounds, the invisible wall goes and command
+// warns of them. Trigger 1 fires when the player comes near: the cut-scene
+// plays over the world, the wall comes back, the door opens and the scout
+// reports. Trigger 2 only holds the path.
 static void zoneMission(ZoneSource& zone)
 {
     ActorCommand alarm = makeCommand(29, {});
@@ -131,13 +133,24 @@ static void zoneMission(ZoneSource& zone)
     memcpy(&open.parameters[9], &period, sizeof(period));
     open.parameters[10] = 1;
     zone.commands = {makeCommand(15, {1}), makeCommand(15, {2}), makeCommand(23, {1, 2, 0}),
-                     makeCommand(23, {2, 2, 0}), alarm, makeCommand(31, {6}),
-                     intro, makeCommand(30, {6}), open};
-    zone.wayPoints = {wayPoint({0, 0, 0}, 6), wayPoint({0, 0, 8000}, 3), wayPoint({-4000, 0, 4000}, 0),
+                     makeCommand(23, {2, 2, 0}), alarm, makeCommand(31, {6}), makeCommand(26, {0, 0, 3}),
+                     intro, makeCommand(30, {6}), open, makeCommand(26, {1, 1, 5})};
+    zone.wayPoints = {wayPoint({0, 0, 0}, 7), wayPoint({0, 0, 8000}, 4), wayPoint({-4000, 0, 4000}, 0),
                       wayPoint({4000, 0, 4000}, 0), wayPoint({0, 0, -4000}, 0)};
     zone.triggers = {trigger(1, TRIGGER_ON_TIME, 5, 0), trigger(1, TRIGGER_ON_PROXIMITY, 0, 20),
                      trigger(3, 0, 0, 0)};
     zone.triggers[2].enabled = 0;
+}
+
+MissionTextsSource sampleMissionTexts(int language)
+{
+    if (language == 1)
+        return {{{0, "사령부"}, {1, "정찰병"}},
+                {{0, {"적 기계 두 대가 접근하고 있다.", "파괴될 때까지 중앙을 지켜라."}},
+                 {1, {"신호기에 도착했다.", "뒤쪽의 벽이 다시 섰다."}}}};
+    return {{{0, "Command"}, {1, "Scout"}},
+            {{0, {"Two hostile machines are closing in.", "Hold the centre until they are destroyed."}},
+             {1, {"You have reached the beacon.", "The wall behind you stands again."}}}};
 }
 
 static ActorTypeInfo actorType(const char* name, int character, int team)
@@ -329,25 +342,48 @@ static std::vector<unsigned char> drawCloudMask()
 }
 
 // The effect textures, drawn in the cells the effects cut from them: [0]
-// an 8 x 8 sheet of smoke puffs, [2] 4 x 4 explosion frames that grow, [5]
-// a row of 8 flame cells per booster kind; the others one picture each,
-// [8] the dark surface mark and [9] a beam that fades across its width.
+// an 8 x 8 sheet of puffs and flashes with one glow over its last 2 x 2
+// cells and 16 small rising puffs in the bottom half of the first half of
+// its last row, [2] 4 x 4 explosion frames that grow, [4] eight bands
+// bright along their middle for the beams, [5] a row of 8 flame cells per
+// booster kind; the others one picture each, [8] the dark surface mark and
+// [9] a beam that fades across its width.
+enum { EFFECT_TEXTURE_SIZE = 64 };
+
+// The cell of the sheet a pixel lies in: its size and the pixel's offset
+// from the cell's centre.
+struct SheetCell {
+    float size, dx, dy;
+    int frame;
+};
+
+static SheetCell sheetCellOf(int index, int x, int y)
+{
+    const int size = EFFECT_TEXTURE_SIZE;
+    int cells = index == 0 || index == 4 || index == 5 ? 8 : index == 2 ? 4 : 1;
+    int cell = size / cells;
+    if (index == 0 && x >= size * 3 / 4 && y >= size * 3 / 4)
+        cell = size / 4;
+    else if (index == 0 && x < size / 2 && y >= size * 15 / 16)
+        cell = size / 16;
+    return {(float)cell, (float)(x % cell) + 0.5f - cell / 2.0f, (float)(y % cell) + 0.5f - cell / 2.0f,
+            (y / cell) * cells + x / cell};
+}
+
 static std::vector<unsigned char> drawEffectTexture(int index)
 {
-    enum { SIZE = 64 };
-    int cells = index == 0 || index == 5 ? 8 : index == 2 ? 4 : 1;
-    int cell = SIZE / cells;
-    std::vector<unsigned char> rgba(SIZE * SIZE * 4);
-    for (int y = 0; y < SIZE; y++)
-        for (int x = 0; x < SIZE; x++) {
-            int frame = (y / cell) * cells + x / cell;
-            float cx = (float)(x % cell) + 0.5f - cell / 2.0f, cy = (float)(y % cell) + 0.5f - cell / 2.0f;
-            float radius = cell / 2.0f * (index == 2 ? 0.4f + 0.6f * frame / 15 : 1.0f);
-            float fall = index == 9 ? 1 - fabsf(cy) / radius : 1 - sqrtf(cx * cx + cy * cy) / radius;
-            unsigned char* p = &rgba[(y * SIZE + x) * 4];
+    const int size = EFFECT_TEXTURE_SIZE;
+    std::vector<unsigned char> rgba(size * size * 4);
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) {
+            SheetCell c = sheetCellOf(index, x, y);
+            float radius = c.size / 2.0f * (index == 2 ? 0.4f + 0.6f * c.frame / 15 : 1.0f);
+            bool band = index == 4 || index == 9;
+            float fall = band ? 1 - fabsf(c.dy) / radius : 1 - sqrtf(c.dx * c.dx + c.dy * c.dy) / radius;
+            unsigned char* p = &rgba[(y * size + x) * 4];
             bool mark = index == 8;
             p[0] = mark ? 40 : 255;
-            p[1] = mark ? 35 : (uint8_t)(index == 5 ? 80 + (y / cell) * 20 : 120 + index * 12);
+            p[1] = mark ? 35 : (uint8_t)(index == 5 ? 80 + (y * 8 / size) * 20 : 120 + index * 12);
             p[2] = mark ? 30 : (uint8_t)(index * 25);
             p[3] = (uint8_t)(fall > 0 ? fall * 255 : 0);
         }
@@ -378,6 +414,13 @@ static bool writeZoneFiles(int index, const ZoneSource& zone)
     SynthRecipe alarm = {SYNTH_SQUARE, 880, 660, 0.6f, 0.5f, 0.01f, 0.3f, (uint32_t)index + 1};
     if (!writeWaveFile(name + "\\Sound\\Alarm.wav", synthesizeSound(alarm), 1, SYNTH_RATE, 16))
         return false;
+    MissionTextsSource korean;
+    if (!convertMissionTextsToKsx1001(sampleMissionTexts(1), korean))
+        return false;
+    std::string english = encodeMissionTexts(sampleMissionTexts(2)), kor = encodeMissionTexts(korean);
+    if (!writeDataFile("Map\\" + name + "-messages-eng.txt", english.data(), english.size()) ||
+        !writeDataFile("Map\\" + name + "-messages-kor.txt", kor.data(), kor.size()))
+        return false;
     std::vector<uint8_t> bytes = encodeZoneFile(zone);
     return writeDataFile("Map\\" + name + ".bfd", bytes.data(), bytes.size());
 }
@@ -387,7 +430,7 @@ bool writeSampleZones()
     for (int i = 0; i < 10; i++) {
         char name[16];
         snprintf(name, sizeof(name), "Texture\\%02d", i);
-        if (!addSampleTexture(name, 64, 64, drawEffectTexture(i)))
+        if (!addSampleTexture(name, EFFECT_TEXTURE_SIZE, EFFECT_TEXTURE_SIZE, drawEffectTexture(i)))
             return false;
     }
     for (PackItem& shape : makeEffectShapes())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/writers/mission_text_writer.h"
 #include "tools/writers/pack_writer.h"
 #include "tools/writers/zone_writer.h"
 
@@ -15,7 +16,8 @@
 // "Texture\00".."09" and effect shapes "Effect\...". Together the zones hold
 // every ground layer kind, every background kind, fog, each object
 // behaviour, start and item points of every type and triggers of both
-// conditions; their objects use the sample shapes BOX, TOWER and QUAD and
+// conditions, with MESSAGE commands and their texts in both languages;
+// their objects use the sample shapes BOX, TOWER and QUAD and
 // the cut-scene "Intro".
 
 enum { SAMPLE_ZONE_COUNT = 4 };
@@ -23,6 +25,10 @@ enum { SAMPLE_ZONE_COUNT = 4 };
 extern const char* const sampleZoneNames[SAMPLE_ZONE_COUNT];
 
 ZoneSource makeSampleZone(int index);
+// The speakers and texts of the sample missions' MESSAGE commands, in UTF-8
+// (language 1 Korean, 2 English); written beside each zone as
+// "Map\<Name>-messages-eng.txt" and "-kor.txt" (KS X 1001).
+MissionTextsSource sampleMissionTexts(int language);
 // The names a zone's ground section makes the loader look up.
 std::vector<std::string> zoneTextureNames(const ZoneSource& zone);
 std::vector<PackItem> makeEffectShapes();

@@ -6,11 +6,27 @@
 #include "tools/writers/offscreen_gl.h"
 #include "world/stage.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 
 // The free camera's view direction: (0, 0, -1) turned about x by the pitch
 // and about y by the heading, both in tenths of a degree.
 Vec3 viewDirectionOf(float pitch, float heading);
+
+// A running hash of the world's state, fed field by field so that equal
+// states give equal digests on every run.
+struct WorldDigest {
+    uint64_t hash = 14695981039346656037ull;
+
+    void addBytes(const void* bytes, size_t size);
+    void addInt(int32_t value) { addBytes(&value, sizeof(value)); }
+    void addFloat(float value) { addBytes(&value, sizeof(value)); }
+    void addVec3(const Vec3& v);
+};
+
+// The machines: positions, angles, armour, life states and their count.
+void appendMotionDigestBy(WorldDigest& digest, const Stage& stage);
 
 // The world as the game control sets it up, for tests, benchmarks and the
 // builder's zone commands. Needs a data directory as the current directory:
@@ -34,6 +50,20 @@ public:
     // zone's start, then every computer-driven machine of the loaded zone in
     // the slot of its spawn record.
     void spawnMachinesBy(int design);
+    // `count` machines driven here by scripted controls, of the sample
+    // designs in turn: the player's in slot 0 at the zone's single start, the
+    // others at its multiplayer starts in turn (the single start when it has
+    // none), side by side where several share a start, each standing on the
+    // ground below its place. Not the view actor: every machine is drawn.
+    void spawnMachinesAtStartsBy(int count);
+    // One frame of the world in the game's update order at the frame time
+    // dt, every machine holding its script's controls, the camera above
+    // and behind the player's machine.
+    void stepWorldBy(float dt);
+    WorldDigest digestWorld() const;
+    // The frames stepped since the machines were spawned.
+    int32_t frame = 0;
+
     // One world frame as the playing mode draws it, from `eye` along
     // `direction` with the window layer's field of view and planes; the
     // frame is finished when this returns.

@@ -1,0 +1,18 @@
+// The HUD's crosshair pictures, chosen by the crosshairs setting.
+#include "tools/vemo-data/registry.h"
+
+#include "tools/writers/hud_pictures.h"
+#include "tools/writers/sample_textures.h"
+
+#include <string>
+
+static bool buildHudData(const std::string&)
+{
+    for (int i = 0; i < CROSSHAIR_PICTURES; i++)
+        if (!addSampleTexture("Texture\\Crosshair\\Crosshair" + std::to_string(i), CROSSHAIR_SIZE, CROSSHAIR_SIZE,
+                              drawCrosshair(i)))
+            return false;
+    return true;
+}
+
+static BuildStep hudDataStep(300, "crosshairs", buildHudData);
