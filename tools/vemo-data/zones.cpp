@@ -7,6 +7,7 @@
 #include "foundation/platform/file_utils.h"
 #include "tools/writers/sample_zones.h"
 #include "tools/writers/world_harness.h"
+#include "tools/writers/zone_life_digest.h"
 #include "tools/writers/zone_writer.h"
 
 #include <cmath>
@@ -281,8 +282,11 @@ static int runWorldRun(int argc, char** argv)
     world.spawnMachinesAtStartsBy(machines);
     int frames = (int)lroundf(seconds / RUN_FRAME_TIME);
     printDigestBy(world, 0);
+    ZoneLifeWatch watch;
+    startZoneLifeWatchBy(*world.stage, watch);
     for (int i = 1; i <= frames; i++) {
         world.stepWorldBy(RUN_FRAME_TIME);
+        fputs(describeZoneLifeBy(*world.stage, watch, i * RUN_FRAME_TIME).c_str(), stdout);
         if (i % DIGEST_FRAMES == 0 || i == frames)
             printDigestBy(world, i * RUN_FRAME_TIME);
     }

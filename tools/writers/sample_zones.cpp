@@ -44,7 +44,7 @@ static ObjectInfo object(const char* shape, int flags, Vec3 position)
 }
 
 // Boxes and a tower, a door that opens when a machine comes near, a gate on
-// a timer, a glowing lamp and an invisible wall.
+// a timer, a glowing lamp, an invisible wall and a hatch.
 static std::vector<ObjectInfo> zoneObjects(float spread)
 {
     ObjectInfo door = object("BOX", OBJECT_OPENS_NEAR, {0, 50, 6000 * spread});
@@ -61,8 +61,14 @@ static std::vector<ObjectInfo> zoneObjects(float spread)
     const float turn = 0.38268343f; // a quarter turn about y, halved: 45 degrees
     ObjectInfo tower = object("TOWER", 0, {-3000 * spread, 0, -3000 * spread});
     tower.rotation = {0, turn, 0, 0.92387953f};
+    // A hatch beside the machines' path that they pass through in less time
+    // than its opening run takes, so that it closes behind them.
+    ObjectInfo hatch = object("BOX", OBJECT_OPENS_NEAR | OBJECT_NO_COLLISION, {0, 50, 3000});
+    hatch.range = 12;
+    hatch.period = DOOR_PERIOD;
+    strcpy(hatch.animation, "Door");
     return {object("BOX", 0, {2000 * spread, 50, 0}), object("BOX", 0, {2000 * spread, 150, 0}), tower, door, gate,
-            lamp, object("BOX", OBJECT_UNLIT_HIDDEN, {0, 50, -4000 * spread})};
+            lamp, object("BOX", OBJECT_UNLIT_HIDDEN, {0, 50, -4000 * spread}), hatch};
 }
 
 static PlayInfo play(int kind, Vec3 position, float angle1, float angle2)

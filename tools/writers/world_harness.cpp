@@ -6,6 +6,7 @@
 #include "foundation/model/skeleton_manager.h"
 #include "foundation/platform/gl_window.h"
 #include "tools/writers/sample_components.h"
+#include "tools/writers/zone_life_digest.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -163,6 +164,7 @@ WorldDigest WorldHarness::digestWorld() const
     WorldDigest digest;
     appendMotionDigestBy(digest, *stage);
     appendControlDigestBy(digest, *stage);
+    appendZoneLifeDigestBy(digest, *stage);
     return digest;
 }
 
