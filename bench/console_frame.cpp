@@ -17,7 +17,7 @@
 #include <ctime>
 #include <memory>
 
-enum { BENCH_MACHINES = 32 };
+enum { BENCH_MACHINES = 32, BENCH_WIDTH = 320, BENCH_HEIGHT = 240 };
 
 static double threadSeconds()
 {
@@ -33,6 +33,10 @@ static Console& missionOn(int zone)
     static std::unique_ptr<Console> console;
     static int loadedZone = -1;
     sampleWorld();
+    // The game's window is the offscreen surface's corner.
+    glWindowWidth = BENCH_WIDTH;
+    glWindowHeight = BENCH_HEIGHT;
+    glViewport(0, 0, BENCH_WIDTH, BENCH_HEIGHT);
     if (!console)
         console.reset(new Console);
     if (loadedZone == zone)
@@ -64,7 +68,6 @@ static Console& missionOn(int zone)
 static void BM_PlayingFrame(benchmark::State& state)
 {
     Console& game = missionOn((int)state.range(0));
-    glViewport(0, 0, 320, 240);
     double rest = 0, drawing = 0;
     for (auto _ : state) {
         double start = threadSeconds();

@@ -79,3 +79,78 @@ static void BM_WorldFrameFullMatch(benchmark::State& state)
     state.counters["shots/frame"] = (double)world.combat.shots / (double)world.frame;
 }
 BENCHMARK(BM_WorldFrameFullMatch)->Unit(benchmark::kMicrosecond);
+
+// The player's machine at the start and 99 computer machines of the zone's
+// spawn records at the other starts, with the mission's paths to walk: on
+// two sides they fight, on one they walk the paths. Nobody can be
+// destroyed, so that the house stays full however long the measurement
+// runs; the shots, hits and effects all happen.
+static WorldHarness& computerMatchBy(int sides)
+{
+    WorldHarness& world = *sampleWorld().world;
+    world.loadZone("Arena", 0);
+    randomIndex = 0;
+    world.spawnMachinesAtStartsBy(ACTOR_COUNT);
+    Stage& s = *world.stage;
+    for (int slot = 1; slot < ACTOR_COUNT; slot++) {
+        ActorSpawnInfo spawn = s.actorSpawnInfos[1 + slot % (s.actorSpawnInfoCount - 1)];
+        spawn.position = s.actors[slot].current.position;
+        spawn.heading = s.actors[slot].current.heading;
+        s.spawnActorBy(slot, spawn);
+    }
+    for (int slot = 0; slot < ACTOR_COUNT; slot++) {
+        s.actors[slot].team = 2 + slot % sides;
+        s.actors[slot].invulnerable = 1;
+    }
+    for (int i = 0; i < 60; i++)
+        world.stepWorldBy(FRAME_TIME);
+    return world;
+}
+
+// 100 computer machines finding targets, walking paths, circling and
+// firing, with their bullets and effects. Goal: 2 ms a frame.
+static void BM_WorldFrameComputerMatch(benchmark::State& state)
+{
+    WorldHarness& world = computerMatchBy((int)state.range(0));
+    Stage& s = *world.stage;
+    for (auto _ : state) {
+        world.stepWorldBy(FRAME_TIME);
+        submitActorsBy(world);
+        s.renderBullets(&world.viewVolume);
+        s.renderEffects(&world.viewVolume);
+    }
+    int targets = 0, paths = 0;
+    for (int slot = 1; slot < s.actorCount; slot++) {
+        targets += s.actors[slot].target >= 0;
+        paths += s.actors[slot].pathTrigger >= 0;
+    }
+    state.counters["machines"] = (double)s.actorCount;
+    state.counters["with a target"] = targets;
+    state.counters["on a path"] = paths;
+    state.counters["bullets"] = (double)s.bulletCount;
+    state.counters["effects"] = (double)s.effectCount;
+}
+BENCHMARK(BM_WorldFrameComputerMatch)->ArgName("sides")->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The worst path search: 1,000 way points, every one a candidate, as a
+// machine without a path runs it every frame. 100 of them fit in a frame's
+// budget when one takes well under 10 us.
+static void BM_PathSearchOfAThousandWayPoints(benchmark::State& state)
+{
+    Stage& s = *sampleWorld().world->stage;
+    s.triggerCount = TRIGGER_COUNT;
+    s.wayPointCount = WAY_POINT_COUNT;
+    for (int k = 0; k < WAY_POINT_COUNT; k++)
+        s.wayPoints[k] = {{(float)(k % 40) * 5000 - 100000, 0, (float)(k / 40) * 5000 + 10000}, 0, nullptr};
+    const int perTrigger = WAY_POINT_COUNT / TRIGGER_COUNT;
+    for (int t = 0; t < TRIGGER_COUNT; t++)
+        s.triggers[t] = Trigger{perTrigger, &s.wayPoints[t * perTrigger], 0, 0, 0, 0, 0};
+    Actor& actor = s.actors[1];
+    actor.current.position = {0, 0, 0};
+    for (auto _ : state) {
+        actor.lastPathTrigger = -1;
+        s.chooseActorTargetBy(1);
+        benchmark::DoNotOptimize(actor.pathWayPoint);
+    }
+}
+BENCHMARK(BM_PathSearchOfAThousandWayPoints)->Unit(benchmark::kMicrosecond);

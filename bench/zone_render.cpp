@@ -22,7 +22,8 @@ static void BM_ZoneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ZoneFrame)->DenseRange(0, SAMPLE_ZONE_COUNT - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Machines in rows of four in front of the start view, posed where they stand.
+// Machines of a match under way in rows of four in front of the start view,
+// posed where they stand.
 static void placeMachinesInViewBy(WorldHarness& world, const Vec3& eye, const Vec3& direction, int count)
 {
     Stage& s = *world.stage;
@@ -31,10 +32,12 @@ static void placeMachinesInViewBy(WorldHarness& world, const Vec3& eye, const Ve
     side.normalize();
     for (int k = 0; k < count; k++) {
         Actor& actor = s.actors[k];
-        Vec3 at = eye + direction * (3000 + (k / 4) * 1500.0f) + side * (((k % 4) - 1.5f) * 1200);
+        Vec3 at = eye + direction * (5000 + (k / 4) * 2000.0f) + side * (((k % 4) - 1.5f) * 1500);
         at.y = eye.y - 300; // standing clear of the floor under the eye
         actor.current.position = actor.next.position = at;
         actor.remoteTarget.position = at;
+        actor.age = 3; // past the spawn tint, as in a match under way
+        actor.expiry = 100;
     }
     world.stepWorldBy(0);
 }

@@ -8,8 +8,6 @@ enum { PITCH_LIMIT = 890, SOUND_BOOST_LOW = 16 };
 
 // `value` moved towards `target` by at most `step`.
 float approachBy(float value, float target, float step);
-// The unit the actor holds in its current slot.
-Unit& unitInHandOf(Actor& actor);
 
 // Velocity follows the drive, displacement and knockback; returns the
 // frame's step of the drive ramps. An exhausted booster drops the control.

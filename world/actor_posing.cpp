@@ -32,6 +32,13 @@ void Stage::poseActorBy(int slot, Unit& inHand)
     placeActorUnitsBy(actor, slot);
 }
 
+// A turn by no angle leaves the matrix as it is: standing machines skip it.
+static void turnBy(MatrixStack& stack, float degrees, float x, float y, float z)
+{
+    if (degrees != 0)
+        stack.rotate(degrees, x, y, z);
+}
+
 // A mount the unit does not have (no model bound) carries from the body.
 static const Matrix4& mountOf(const Unit& unit, int part, const Matrix4& body)
 {
@@ -55,14 +62,14 @@ void Stage::placeActorUnitsBy(Actor& actor, int slot)
 
     MatrixStack stack;
     stack.translate(m.position.x, m.position.y, m.position.z);
-    stack.rotate(m.heading * 0.1f, 0, 1, 0);
-    stack.rotate(m.lean * 0.1f, 1, 0, 0);
+    turnBy(stack, m.heading * 0.1f, 0, 1, 0);
+    turnBy(stack, m.lean * 0.1f, 1, 0, 0);
     actor.bodyMatrix = stack.top();
     actor.chestUnit.computePartMatricesBy(&actor.bodyMatrix);
     const Matrix4& body = actor.bodyMatrix;
 
     stack.loadMatrix(mountOf(actor.chestUnit, chest ? chest->legMount : -1, body));
-    stack.rotate(actor.poseLegTurn * 0.1f, 0, 1, 0);
+    turnBy(stack, actor.poseLegTurn * 0.1f, 0, 1, 0);
     actor.legUnit.computePartMatricesBy(&stack.top());
 
     stack.loadMatrix(mountOf(actor.chestUnit, chest ? chest->armMount : -1, body));
@@ -74,13 +81,12 @@ void Stage::placeActorUnitsBy(Actor& actor, int slot)
     actor.headUnit.computePartMatricesBy(&stack.top());
 
     stack.loadMatrix(mountOf(actor.chestUnit, chest ? chest->boosterMount : -1, body));
-    stack.rotate(actor.poseBoosterRoll * 0.05f, 0, 0, 1);
-    stack.rotate(actor.poseBoosterTilt * 0.1f, 1, 0, 0);
+    turnBy(stack, actor.poseBoosterRoll * 0.05f, 0, 0, 1);
+    turnBy(stack, actor.poseBoosterTilt * 0.1f, 1, 0, 0);
     actor.boosterUnit.computePartMatricesBy(&stack.top());
 
-    bool firstPerson = slot == viewActor && actor.currentItem >= 0 && actor.currentItem < itemInfoCount;
+    const ActorItemInfo* item = slot == viewActor ? itemInHand(actor) : nullptr;
     int variant = std::clamp(actor.itemVariant, 0, ITEM_VARIANT_COUNT - 1);
-    const ActorItemInfo* item = firstPerson ? &itemInfos[actor.currentItem] : nullptr;
     float aside = (1 - actor.raise) * RAISE_SLIDE;
 
     stack.loadMatrix(mountOf(actor.armUnit, arm ? arm->handMount : -1, body));

@@ -56,7 +56,7 @@ void Stage::renderActorBy(int slot, ViewVolume* viewVolume, int pass)
     const PackedColor* tint = computeActorTintBy(actor) ? &actor.tint : nullptr;
     if (slot == viewActor) {
         if (pass == 1)
-            unitInHandOf(actor).renderBy(viewVolume, &defaultLight, tint, RENDER_TEST_ON);
+            unitInHand(actor).renderBy(viewVolume, &defaultLight, tint, RENDER_TEST_ON);
         return;
     }
     if (pass != 0)

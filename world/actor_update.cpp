@@ -12,12 +12,12 @@ void Stage::processActorBy(int slot, float dt)
             viewActor = -1;
         return;
     }
-    bool drivenHere = isDrivenHere(actor);
+    bool drivenHere = isDrivenHere(slot);
     // Remote actors get no controls; computer actors get theirs below.
     if (!drivenHere || actor.aiMode != AI_CONTROLS)
         clearActorInputBy(slot);
     updateActorItemsBy(slot, dt);
-    Unit& inHand = unitInHandOf(actor);
+    Unit& inHand = unitInHand(actor);
     actor.current = actor.next;
     if (drivenHere) {
         checkActorThreatBy(slot, dt);
@@ -54,21 +54,13 @@ void Stage::processActorBy(int slot, float dt)
         actor.fullFlags = fullFlagsOf(actor);
 }
 
-Unit& unitInHandOf(Actor& actor)
-{
-    if (actor.currentSlot == 4)
-        return actor.slot4Unit;
-    if (actor.currentSlot == 5)
-        return actor.slot5Unit;
-    return actor.handUnit;
-}
-
 // One firing animation per burst interval; an interval of none ends it.
 void Stage::advanceFirePhaseBy(Actor& actor, float dt)
 {
-    if (!(actor.current.firePhase > 0) || actor.currentItem < 0 || actor.currentItem >= itemInfoCount)
+    const ActorItemInfo* item = itemInHand(actor);
+    if (!(actor.current.firePhase > 0) || !item)
         return;
-    float interval = itemInfos[actor.currentItem].burstInterval;
+    float interval = item->burstInterval;
     actor.next.firePhase = interval > 0 ? actor.next.firePhase + dt / interval : 1;
     if (actor.next.firePhase >= 1)
         actor.next.firePhase = 0;
@@ -82,7 +74,7 @@ void Stage::updateLifeStateBy(int slot, float dt)
     Actor& actor = actors[slot];
     if (actor.lifeState == ACTOR_ACTIVE && actor.armor < 1)
         destroyActorBy(slot);
-    else if (isDrivenHere(actor) || actor.aiMode != AI_CONTROLS)
+    else if (isDrivenHere(slot) || actor.aiMode != AI_CONTROLS)
         actor.expiry = actor.age + dt + 10;
     if (actor.lifeState == ACTOR_DESTROYED) {
         if (actor.stateTime > 2.0f) {

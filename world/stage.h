@@ -419,9 +419,9 @@ public:
     void renderActorBy(int slot, ViewVolume* viewVolume, int pass);
 
     // Zone life: missions, messages, items and objects.
-    // Set by the shell: the mission texts' language (1 Korean, 2 English)
-    // and the graphic detail (1 HIGH draws object glows and surface marks,
-    // 0 LOW does not).
+    // Set by the game control: the mission texts' language (1 Korean,
+    // 2 English) and the graphic detail (1 HIGH draws object glows and
+    // surface marks, 0 LOW does not).
     int32_t language = 2;
     int32_t polygonDetail = 1;
     void onCommandHook(int trigger);

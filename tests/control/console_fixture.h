@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/console.h"
+#include "foundation/platform/gl_window.h"
 #include "foundation/platform/performance_counter.h"
 #include "shell/data_tables.h"
 #include "tests/support/test_support.h"
@@ -53,6 +54,9 @@ protected:
         ASSERT_TRUE(buildSampleData(dir->path()));
         harness = new WorldHarness;
         ASSERT_TRUE(harness->ready());
+        // The window the game adopts at its start.
+        glWindowWidth = harness->gl.width;
+        glWindowHeight = harness->gl.height;
     }
     static void TearDownTestSuite()
     {

@@ -4,6 +4,7 @@
 #include "network/peer_session.h"
 #include "shell/game_start.h"
 
+#include <GL/gl.h>
 #include <cmath>
 
 namespace {
@@ -164,6 +165,49 @@ TEST_F(ConsoleTest, TheChaseCameraKeepsItsDirectionWhenTwoPointsMeet)
     EXPECT_EQ(game.cameraDir.x, direction.x);
     EXPECT_EQ(game.cameraDir.y, direction.y);
     EXPECT_EQ(game.cameraDir.z, direction.z);
+}
+
+} // namespace
+
+namespace {
+
+// The left edge of the picture, where no HUD piece lies.
+std::vector<unsigned char> leftStrip()
+{
+    glFinish();
+    std::vector<unsigned char> pixels(16 * 64 * 4);
+    glReadPixels(8, 200, 16, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// Before loading the playing mode draws nothing; once loaded its frame shows
+// the zone from the camera: the ground under a spectator at the start.
+TEST_F(ConsoleTest, ThePlayingFrameDrawsTheZoneOnceLoaded)
+{
+    SteppedClock clock;
+    selectedMap = 0;
+    console->initGameBy(0, PLAY_SINGLE);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    console->processFrame();
+    for (size_t i = 0; i < leftStrip().size(); i += 4)
+        ASSERT_EQ(leftStrip()[i + 1], 0) << "drawn before loading";
+    loadBy(PLAY_SINGLE, 0);
+    console->processFrame();
+    console->cameraPitch = 300; // down at the ground
+    console->processFrame();
+    std::vector<unsigned char> pixels = leftStrip();
+    const float* clear = console->stage.clearColor;
+    int ground = 0, magenta = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        magenta += r == 255 && g == 0 && b == 255;
+        bool clearColour = std::abs(r - clear[0] * 255) < 3 && std::abs(g - clear[1] * 255) < 3 &&
+                           std::abs(b - clear[2] * 255) < 3;
+        ground += !clearColour;
+    }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(ground, (int)pixels.size() / 4 / 2);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "tests/control/game_message_fixture.h"
 
+#include "foundation/math/math_table.h"
 #include "foundation/platform/platform_events.h"
 #include "network/peer_messages.h"
 #include "shell/interface_mode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -197,6 +200,32 @@ TEST_F(ReplayTest, TheEndOfAGameClosesItsFile)
     platformVirtualKeyState[27] = 0;
     EXPECT_EQ(mode, CONSOLE_LEAVE);
     EXPECT_EQ(console->replayFile, nullptr);
+}
+
+// The view of two machines looks at their middle; two machines on one spot
+// leave it no distance to divide by.
+TEST_F(ReplayTest, TheTwoMachineViewHoldsWhenTheMachinesMeet)
+{
+    SteppedClock clock;
+    ReplayWriter replay(sampleReplayHeader(0));
+    for (int slot : {1, 2}) {
+        replay.add(0, slot, designOf(slot, slot));
+        replay.add(0, slot, stateOf(slot, 10 + slot));
+    }
+    replay.add(100, 0, syncOf(0, 0));
+    saveReplay(0, replay);
+    // Every draw gives 10: machine 1 of three slots, and view 1.
+    std::vector<int32_t> saved(randomTable, randomTable + RANDOM_TABLE_SIZE);
+    std::fill(randomTable, randomTable + RANDOM_TABLE_SIZE, 10);
+    int played = playReplay(5);
+    std::copy(saved.begin(), saved.end(), randomTable);
+    EXPECT_EQ(played, 5);
+    EXPECT_EQ(console->replayCameraActor, 1);
+    EXPECT_EQ(console->currentView, 1);
+    EXPECT_EQ(console->stage.actors[2].inUse, 1);
+    for (float v : {console->cameraEye.x, console->cameraEye.y, console->cameraEye.z, console->cameraDir.x,
+                    console->cameraDir.y, console->cameraDir.z})
+        EXPECT_TRUE(std::isfinite(v));
 }
 
 static ReplayWriter longReplay(int zoneInSync)

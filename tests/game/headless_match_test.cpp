@@ -41,7 +41,8 @@ struct Match {
     bool countdownSeen = false;
     bool ownEntered = false;
     int computersSeen = 0;
-    bool fired = false;
+    bool ownFired = false;
+    int otherShots = 0;
     float ownTravel = 0;
     Vec3 ownStart = {0, 0, 0};
     int firePasses = 0;
@@ -93,8 +94,12 @@ void watchTheGame(Console& game)
     for (int slot = 1; slot < ACTOR_COUNT; slot++)
         computers += game.stage.actors[slot].inUse;
     match.computersSeen = std::max(match.computersSeen, computers);
-    for (const Bullet& bullet : game.stage.bullets)
-        match.fired |= bullet.active != 0;
+    for (const Bullet& bullet : game.stage.bullets) {
+        if (!bullet.active)
+            continue;
+        match.ownFired |= bullet.shooter == 0;
+        match.otherShots += bullet.shooter != 0;
+    }
     if (game.gameOver && match.gameOverFrame < 0) {
         match.gameOverFrame = match.gameFrames;
         match.gameOverClock = game.stage.missionClock;
@@ -133,9 +138,13 @@ void observeMatch(uint32_t message, uintptr_t wParam, intptr_t)
     else if (message == WM_TIMER && wParam == 999)
         watchEveryPass();
     else if (message == WM_DESTROY)
-        fprintf(stderr, "modes %s; game over at %d s after %s frames; count-down %s; entered %s; computers %d\n",
+        fprintf(stderr,
+                "modes %s; game over at %d s after %s frames; count-down %s; entered %s; computers %d; moved %s; "
+                "fired %s (travel %.0f, frames %d, shots of others %d)\n",
                 match.modes.c_str(), match.gameOverClock, match.gameFrames > 1000 ? "over 1000" : "fewer",
-                match.countdownSeen ? "run" : "missing", match.ownEntered ? "yes" : "no", match.computersSeen);
+                match.countdownSeen ? "run" : "missing", match.ownEntered ? "yes" : "no", match.computersSeen,
+                match.ownTravel > 1000 ? "yes" : "no", match.ownFired ? "yes" : "no", match.ownTravel,
+                match.gameFrames, match.otherShots);
 }
 
 void runMatch()
@@ -148,8 +157,8 @@ void runMatch()
 
 // The whole program plays a one-minute mission on the last zone: the
 // player enters by fire and drives and fires, the computer machines come
-// in, the time limit ends the match at 60 s of game time, the count-down
-// runs, and the last zone's end leads back to the main menu.
+// in and shoot, the time limit ends the match at 60 s of game time, the
+// count-down runs, and the last zone's end leads back to the main menu.
 TEST(HeadlessMatch, AOneMinuteMissionEndsInTheMainMenu)
 {
     TempDataDir dir;
@@ -157,7 +166,7 @@ TEST(HeadlessMatch, AOneMinuteMissionEndsInTheMainMenu)
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runMatch(), ::testing::ExitedWithCode(0),
                 "modes 100 200 9999 300 ; game over at 60 s after over 1000 frames; count-down run; entered yes; "
-                "computers 2");
+                "computers 2; moved yes; fired yes \\(travel [0-9]+, frames [0-9]+, shots of others [1-9]");
 }
 
 } // namespace

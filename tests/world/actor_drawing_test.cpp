@@ -173,23 +173,28 @@ TEST_F(ActorDrawingTest, AFirstPersonItemSlidesInFromTheSide)
         Actor& actor = spawn(0, {0, 0, 0});
         s().viewActor = 0;
         s().selectItemBy(0, c.itemSlot);
+        actor.pendingSlot = c.itemSlot;
         s().bindItemUnitBy(0, c.itemSlot, 0);
-        Unit& unit = unitInHandOf(actor);
+        Unit& unit = c.itemSlot == 4 ? actor.slot4Unit : c.itemSlot == 5 ? actor.slot5Unit : actor.handUnit;
         ASSERT_GT(unit.partCount, 0);
         actor.raise = 1;
         pose();
         Matrix4 raised = unit.parts[0].matrix;
-        actor.raise = 0;
-        pose();
-        Matrix4 lowered = unit.parts[0].matrix;
-        Vec3 shift = originOf(lowered) - originOf(raised);
         Vec3 axis = {raised[0], raised[1], raised[2]};
         axis.normalize();
-        EXPECT_NEAR(shift.length(), 600, 0.5f);
-        EXPECT_NEAR(dotProduct(shift, axis), c.aside, 0.5f);
-        actor.raise = 0.5f;
+        // The update raises the item on before it poses it.
+        for (float start : {0.0f, 0.5f}) {
+            SCOPED_TRACE(start);
+            actor.raise = start;
+            pose();
+            float aside = (1 - actor.raise) * c.aside;
+            Vec3 shift = originOf(unit.parts[0].matrix) - originOf(raised);
+            EXPECT_NEAR(shift.length(), fabsf(aside), 0.5f);
+            EXPECT_NEAR(dotProduct(shift, axis), aside, 0.5f);
+        }
+        actor.raise = 0;
         pose();
-        EXPECT_NEAR((originOf(unit.parts[0].matrix) - originOf(raised)).length(), 300, 0.5f);
+        EXPECT_NEAR(actor.raise, 5 * DT, 1e-6f) << "600 aside at raise 0, slid in at 5 a second";
     }
 }
 

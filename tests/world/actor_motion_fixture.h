@@ -23,6 +23,8 @@ protected:
         const int32_t items[ACTOR_ITEM_SLOT_COUNT] = {GUN, -1, -1, -1, -1, -1};
         s().setActorTypeBy(0, "Test", -1, 1, parts, items);
         setWorldBox({-50000, -50000, -50000}, {50000, 50000, 50000});
+        for (ActorInput& input : held)
+            input = none();
     }
 
     Stage& s() { return *world->stage; }
@@ -93,5 +95,5 @@ protected:
         return input;
     }
 
-    ActorInput held[ACTOR_COUNT] = {};
+    ActorInput held[ACTOR_COUNT];
 };

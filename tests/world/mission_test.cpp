@@ -155,6 +155,10 @@ TEST_F(ZoneLifeTest, CommandsActOnTheirActorsTriggersAndObjects)
              EXPECT_EQ(s.trackedValue, 7);
              EXPECT_EQ(s.actors[0].hidden, 1);
          }},
+        {"25 ends the tracking", {makeCommand(24, {0, 7, 1}), makeCommand(25, {})}, -1, [](const Stage& s) {
+             EXPECT_EQ(s.trackedActor, -1);
+             EXPECT_EQ(s.actors[0].hidden, 0);
+         }},
         {"24 beyond the slots", {makeCommand(24, {500, 7, 1})}, -1,
          [](const Stage& s) { EXPECT_EQ(s.trackedActor, -1); }},
         {"0 enables", {makeCommand(0, {1})}, -1, [](const Stage& s) { EXPECT_EQ(s.triggers[1].enabled, 1); }},

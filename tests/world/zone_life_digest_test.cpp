@@ -16,11 +16,13 @@ TEST_F(ZoneLifeTest, TheDigestTellsTriggersMessagesDoorsAndItems)
     std::string digest;
     const float dt = 0.25f;
     float respawn = s.itemKinds[item.type].respawnTime;
+    // Put where the next update starts it from.
+    auto moveTo = [&](const Vec3& p) { s.actors[0].current.position = s.actors[0].next.position = p; };
     for (float time = dt; time <= respawn + 1; time += dt) {
         if (time > 1)
-            s.actors[0].current.position = s.objectPool[3].position + Vec3{0, -50, -1000};
+            moveTo(s.objectPool[3].position + Vec3{0, -50, -1000});
         if (time > 3)
-            s.actors[0].current.position = {0, 0, -8000};
+            moveTo({0, 0, -8000});
         s.processWorldBy(dt, 0);
         digest += describeZoneLifeBy(s, watch, time);
     }

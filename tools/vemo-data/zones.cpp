@@ -155,10 +155,19 @@ static std::string outsidePathOf(const char* path)
     return std::string(here) + "/" + path;
 }
 
-// Zones are run and drawn as a multiplayer game loads them: the machines are
-// the ones placed at the starts, none of the mission's.
-enum { MULTIPLAYER_KIND = 2, SHOWN_MACHINES = 16, DEFAULT_RUN_MACHINES = 16, DIGEST_FRAMES = 60 };
-enum { RUN_FRAME_LIMIT = 60 * 60 * 60 }; // an hour of a run
+// Zones are drawn, and run with several machines, as a multiplayer game
+// loads them: the machines are the ones placed at the starts, none of the
+// mission's.
+enum {
+    SINGLE_PLAYER_KIND = 0,
+    MULTIPLAYER_KIND = 2,
+    SHOWN_MACHINES = 16,
+    DEFAULT_RUN_MACHINES = 16,
+    DIGEST_FRAMES = 60,
+    RUN_FRAME_LIMIT = 60 * 60 * 60 // an hour of a run
+};
+// A computer machine this close to the player's counts as following it.
+static const float NEAR_PLAYER = 6000;
 static const float RUN_FRAME_TIME = 1.0f / 60;
 
 // Where the machines stand are seen from half way between the single start
@@ -176,10 +185,12 @@ static void viewStartsBy(const Stage& s, Vec3* eye, float* heading, float* pitch
 }
 
 // A run as world-run steps it: the random sequence from its start and the
-// machines at the zone's starts, turning to each other and firing.
+// machines at the zone's starts, turning to each other and firing. The
+// player's machine alone plays the zone's mission, which spawns its
+// computer-driven machines.
 static void startRunBy(WorldHarness& world, const char* zone, int machines)
 {
-    world.loadZone(zone, MULTIPLAYER_KIND);
+    world.loadZone(zone, machines == 1 ? SINGLE_PLAYER_KIND : MULTIPLAYER_KIND);
     randomIndex = 0;
     world.spawnMachinesAtStartsBy(machines);
     world.firing = 1;
@@ -272,6 +283,26 @@ static DataCommand zoneRenderCommand("zone-render",
                                      " frame N of a world-run from behind the player",
                                      runZoneRender);
 
+// The computer machines: how many there are, how many have the player's
+// machine as their target, how many are near it, and what is left of it.
+static void printControlSummaryBy(const Stage& s)
+{
+    int computers = 0, onPlayer = 0, near = 0;
+    const Actor& player = s.actors[0];
+    for (int slot = 1; slot < s.actorCount; slot++) {
+        const Actor& actor = s.actors[slot];
+        if (!actor.inUse || actor.lifeState != ACTOR_ACTIVE || actor.aiMode == AI_CONTROLS)
+            continue;
+        computers++;
+        onPlayer += actor.target == 0;
+        near += (actor.current.position - player.current.position).length() < NEAR_PLAYER;
+    }
+    if (computers == 0)
+        return;
+    printf("           computer %3d  on the player %3d  near it %3d  player armour %d shield %d\n", computers,
+           onPlayer, near, player.armor, player.shield);
+}
+
 static void printDigestBy(const WorldHarness& world, float seconds)
 {
     const Stage& s = *world.stage;
@@ -284,6 +315,7 @@ static void printDigestBy(const WorldHarness& world, float seconds)
            "bullets %3d effects %4d  digest %016llx\n",
            seconds, world.frame, s.actorCount, active, p.x, p.y, p.z, c.shots, c.hits, c.kills, s.bulletCount,
            s.effectCount, (unsigned long long)world.digestWorld().hash);
+    printControlSummaryBy(s);
 }
 
 // The world stepped at a fixed frame time from a fixed random index, so two

@@ -189,7 +189,8 @@ static ActorSpawnInfo spawn(int type, Vec3 position, float heading)
 
 static void zoneActors(ZoneSource& zone)
 {
-    zone.typeInfos = {actorType("", 0, -1), actorType("Raider", 3, 1), actorType("Guard", 0, 2)};
+    // The computer machines fight together, against either sample design's team.
+    zone.typeInfos = {actorType("", 0, -1), actorType("Raider", 3, 3), actorType("Guard", 0, 3)};
     zone.spawns = {spawn(0, {0, 0, 0}, 0), spawn(1, {-4000, 0, 4000}, 900), spawn(2, {4000, 0, 4000}, 2700)};
 }
 

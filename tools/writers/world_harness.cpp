@@ -141,11 +141,29 @@ void appendMotionDigestBy(WorldDigest& digest, const Stage& stage)
     }
 }
 
+void appendControlDigestBy(WorldDigest& digest, const Stage& stage)
+{
+    for (int slot = 0; slot < stage.actorCount; slot++) {
+        const Actor& actor = stage.actors[slot];
+        if (!actor.inUse)
+            continue;
+        digest.addInt(actor.aiStatus);
+        digest.addInt(actor.target);
+        digest.addInt(actor.pathTrigger);
+        digest.addInt(actor.pathWayPoint);
+        digest.addInt(actor.orderFollowActor);
+        digest.addVec3(actor.aiGoal);
+        digest.addFloat(actor.aiPitch);
+        digest.addFloat(actor.aiHeading);
+    }
+}
+
 WorldDigest WorldHarness::digestWorld() const
 {
     WorldDigest digest;
     appendMotionDigestBy(digest, *stage);
     appendCombatDigestBy(digest, *stage, combat);
+    appendControlDigestBy(digest, *stage);
     return digest;
 }
 
@@ -181,7 +199,8 @@ static Vec3 standingSpotOf(Stage& s, const Vec3& start)
 
 void WorldHarness::spawnMachinesAtStartsBy(int count)
 {
-    for (int design = 0; design < SAMPLE_DESIGN_COUNT; design++) {
+    // Only the types of the designs spawned: the others stay the zone's.
+    for (int design = 0; design < SAMPLE_DESIGN_COUNT && design < count; design++) {
         const SampleDesign& d = sampleDesigns[design];
         stage->setActorTypeBy(design, d.name, d.character, d.team, d.parts, d.items);
     }

@@ -28,6 +28,8 @@ struct WorldDigest {
 
 // The machines: positions, angles, armour, life states and their count.
 void appendMotionDigestBy(WorldDigest& digest, const Stage& stage);
+// The computer control: status, targets, paths, follow orders and goals.
+void appendControlDigestBy(WorldDigest& digest, const Stage& stage);
 
 // The world as the game control sets it up, for tests, benchmarks and the
 // builder's zone commands. Needs a data directory as the current directory:
