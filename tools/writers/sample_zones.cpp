@@ -181,7 +181,7 @@ static ActorSpawnInfo spawn(int type, Vec3 position, float heading)
     info.shield = 50;
     info.speed = 60;
     info.turnRate = 90;
-    info.radarRange = 80;
+    info.radarRange = 300;
     info.aimError = 3;
     info.strafeRange = 10;
     info.heightRange = 2;
