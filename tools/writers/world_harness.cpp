@@ -1,6 +1,5 @@
 #include "tools/writers/world_harness.h"
 
-#include "control/zone_loading.h"
 #include "foundation/math/math_table.h"
 #include "foundation/math/truncation.h"
 #include "foundation/model/shape_manager.h"
@@ -49,12 +48,30 @@ void WorldHarness::loadZone(const char* mapName, int playKind)
 {
     char file[STAGE_NAME_SIZE + 8];
     snprintf(file, sizeof(file), "%s.bfd", mapName);
-    stage->reportProgressBy(-1, 0, ".start loading process");
+    auto progress = [&](int code, const char* text) {
+        if (stageProgressCallback)
+            stageProgressCallback(code, 0, text);
+    };
+    progress(-1, ".start loading process");
     stage->resetForLoading();
     stage->setZoneNameBy(mapName);
-    for (int step = 2; step >= 2 && step < 7;)
-        step = loadZoneStepBy(*stage, playKind, step, file);
-    stage->reportProgressBy(-2, 0, ".end loading process");
+    progress(1, ".load zone information");
+    stage->loadGroundInfoFrom(file);
+    progress(1, ".load obstacle information");
+    stage->loadObjectInfoFrom(file, SHADING_CACHE_READ);
+    progress(1, ".analyze collision information");
+    stage->initCollisionVolumeBy(20000, 20000, 20000, 500, 16, 3);
+    progress(1, ".analyze battle field");
+    stage->loadPlayInfoFrom(file);
+    if (playKind == 0 || playKind == 1) {
+        progress(1, ".transmit mission objectives");
+        stage->loadMissionInfoFrom(file);
+        if (playKind == 0) {
+            progress(0, "load actor info");
+            stage->loadActorInfoFrom(file);
+        }
+    }
+    progress(-2, ".end loading process");
 }
 
 void WorldHarness::spawnMachinesBy(int design)

@@ -44,10 +44,10 @@ public:
     WorldHarness& operator=(const WorldHarness&) = delete;
 
     bool ready() const { return gl.ready(); }
-    // The loading mode's steps of a zone by its map name ("Arena"), in a row:
-    // reset, ground, objects, collision, play info, mission, and for a
-    // single-player game (play kind 0) the computer-driven actors, each
-    // reported through `stageProgressCallback` as the loading mode does.
+    // The loading steps of a zone by its map name ("Arena"): reset, ground,
+    // objects, collision, play info, mission, and for a single-player game
+    // (play kind 0) the computer-driven actors. Loading steps are reported
+    // through `stageProgressCallback` as the loading mode reports them.
     void loadZone(const char* mapName, int playKind = 0);
     // The player's machine of a sample design in slot and type 0 at the
     // zone's start, then every computer-driven machine of the loaded zone in
