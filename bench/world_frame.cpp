@@ -48,6 +48,38 @@ static void BM_WorldFrameWalking(benchmark::State& state)
 }
 BENCHMARK(BM_WorldFrameWalking)->Unit(benchmark::kMicrosecond);
 
+// A full match: 100 machines turning to the nearest enemy and firing, the
+// bullet pool (400) and the effect pool (1,000) full; the whole world pass
+// queued. Nobody is destroyed, so the house stays full. Goal: 2 ms a frame.
+static void BM_WorldFrameFullMatch(benchmark::State& state)
+{
+    WorldHarness& world = worldInMatchBy(ACTOR_COUNT);
+    Stage& s = *world.stage;
+    for (int slot = 0; slot < s.actorCount; slot++)
+        s.actors[slot].invulnerable = 1;
+    world.firing = 1;
+    for (int i = 0; i < 60; i++)
+        world.stepWorldBy(FRAME_TIME);
+    double bullets = 0, effects = 0;
+    for (auto _ : state) {
+        world.stepWorldBy(FRAME_TIME);
+        world.viewVolume.setMatrixBy(&s.projection, &s.modelView);
+        world.viewVolume.beginFrame();
+        s.renderObjectsBy(&world.viewVolume);
+        s.renderActorsBy(&world.viewVolume, 0);
+        s.renderBullets(&world.viewVolume);
+        s.renderEffects(&world.viewVolume);
+        s.renderItemsBy(&world.viewVolume);
+        bullets += s.bulletCount;
+        effects += s.effectCount;
+    }
+    double frames = (double)state.iterations();
+    state.counters["bullets"] = bullets / frames;
+    state.counters["effects"] = effects / frames;
+    state.counters["shots/frame"] = (double)world.combat.shots / (double)world.frame;
+}
+BENCHMARK(BM_WorldFrameFullMatch)->Unit(benchmark::kMicrosecond);
+
 // The player's machine at the start and 99 computer machines of the zone's
 // spawn records at the other starts, with the mission's paths to walk: on
 // two sides they fight, on one they walk the paths. Nobody can be

@@ -124,7 +124,7 @@ void Console::loadReplayStepBy(int step)
             stage.setPlayTypeBy(playType);
         return;
     }
-    // A replay left by Escape during its load is still open.
+    // The set-up of a game clears `recording` but leaves its file alone.
     if (replayFile)
         fclose(replayFile);
     recording = 0;

@@ -89,7 +89,7 @@ static void slideIn()
     }
 }
 
-static void drawMainMenuPanels(int hovered)
+void drawMainMenuPanels(int hovered, float depth)
 {
     WallMenuLayout layout = {};
     layout.count = MAIN_MENU_ITEMS;
@@ -106,7 +106,7 @@ static void drawMainMenuPanels(int hovered)
     layout.base = menu34Texture;
     layout.lit = menuPictures[4];   // "iftex/mainmenu02"
     layout.label = menuPictures[0]; // "iftex/mainmenu01"
-    layout.depth = mainMenuSlideOffset;
+    layout.depth = depth;
     drawWallPanels(layout, hovered, false, 0);
 }
 
@@ -147,7 +147,7 @@ void drawMainMenu()
 {
     int hovered = updateHover();
     slideIn();
-    drawMainMenuPanels(hovered);
+    drawMainMenuPanels(hovered, mainMenuSlideOffset);
     stepWallMenuAnimation();
     drawMenuTexts(hovered);
 }

@@ -9,5 +9,7 @@ extern float autoPlayIdleTime;    // frame units since the cursor left the items
 extern float autoPlayHintAlpha, autoPlayHintStep;
 
 void drawMainMenu();
+// The six panels at a depth, the given one hovered (-1 none).
+void drawMainMenuPanels(int hovered, float depth);
 // The hint's fade, once a frame while nothing is hovered.
 void stepAutoPlayHint();

@@ -8,9 +8,3 @@ extern float cameraEyeGoal[MENU_CAMERA_GOALS][3], cameraTargetGoal[MENU_CAMERA_G
 extern float cameraEyeHome[3], cameraTargetHome[3]; // where a flight back ends
 // The pose reached at a panel; the machine design screen comes back to it.
 extern float panelCameraEye[3], panelCameraTarget[3];
-
-// One step of `value` towards `goal`.
-inline void approach(float* value, float goal, float factor)
-{
-    *value += (goal - *value) * factor * 0.1f;
-}

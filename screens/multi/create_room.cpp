@@ -7,6 +7,7 @@
 #include "foundation/text2d/text_renderer.h"
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
+#include "screens/menus/panel_drawing.h"
 #include "screens/multi/multi_drawing.h"
 #include "screens/multi/multi_screen.h"
 #include "shell/config_file.h"
@@ -102,10 +103,7 @@ static void drawMapPreview(int hovered)
     const ScreenRect& r = createRects[11];
     if (mapPreviewTexture >= 0) {
         glEnable(GL_BLEND);
-        beginQuadBatch(mapPreviewTexture, QUAD_VIRTUAL);
-        setQuadColor(1, 1, 1, 1);
-        addQuad(r.left, r.top, r.right, r.bottom, 0, 0, 1, 1);
-        endQuadBatch();
+        drawTextureCell(mapPreviewTexture, r.left, r.top, r.right, r.bottom, 0, 0, 1, 1);
     }
     setColor(&primitiveColor, 1, 1, 0, 1);
     drawRect(r.left, r.top, r.right, r.bottom, 0);
@@ -115,7 +113,7 @@ static void drawMapPreview(int hovered)
 void drawCreatePanel()
 {
     const ScreenRect& f = createFrame;
-    drawPanelBox(f, 1, 156);
+    drawTitledPanel(f, 1, 156);
     bool prompt = hostFailedPromptShown || supportPromptShown;
     int hovered = prompt ? -1 : hoveredRect(createRects, 14);
     const RealColor& c = multiHighlightColor;

@@ -2,6 +2,7 @@
 #include "foundation/platform/key_codes.h"
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
+#include "screens/menus/panel_drawing.h"
 #include "screens/multi/join_panel.h"
 #include "screens/multi/multi_screen.h"
 #include "screens/multi/room_list.h"
@@ -196,7 +197,7 @@ void handleJoinMouse()
     if (panelAnimating)
         return;
     if (joiningRoom) {
-        if (leftClicked && hoveredRect(&joinCancelRect, 1) == 0)
+        if (leftClicked && cursorIn(joinCancelRect))
             cancelServerJoin();
         return;
     }

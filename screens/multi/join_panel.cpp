@@ -5,6 +5,7 @@
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
 #include "screens/menus/wall_menu.h"
+#include "screens/menus/panel_drawing.h"
 #include "screens/multi/multi_drawing.h"
 #include "screens/multi/multi_screen.h"
 #include "screens/multi/room_list.h"
@@ -183,14 +184,14 @@ static void drawJoinWait()
     setTextColor(1, 1, 0, 1);
     drawTextCentred(105, 220, 535, messageLine(152));
     drawTextCentred(105, 244, 535, messageLine(153));
-    bool hovered = hoveredRect(&joinCancelRect, 1) == 0;
+    bool hovered = cursorIn(joinCancelRect);
     drawLabelledButton(joinCancelRect, hovered, 1, 116, false, 0.7f);
 }
 
 void drawJoinPanel()
 {
     const ScreenRect& f = joinFrame;
-    drawPanelBox(f, 0.8f, 141);
+    drawTitledPanel(f, 0.8f, 141);
     drawHeadings(f);
     drawRows(f);
     drawButtons(joiningRoom ? -1 : hoveredRect(joinRects, JOIN_RECTS));

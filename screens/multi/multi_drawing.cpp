@@ -2,6 +2,7 @@
 
 #include "foundation/text2d/quad_batch.h"
 #include "foundation/text2d/text_renderer.h"
+#include "screens/menus/panel_drawing.h"
 #include "screens/multi/multi_screen.h"
 #include "shell/interface_resources.h"
 #include "shell/interface_skin.h"
@@ -27,7 +28,7 @@ static void boxScreen(const ScreenRect& r, float red, float green, float blue, f
     endQuadBatch();
 }
 
-void drawPanelBox(const ScreenRect& frame, float alpha, int titleLine)
+void drawTitledPanel(const ScreenRect& frame, float alpha, int titleLine)
 {
     boxScreen(frame, 1, 1, 1, alpha, false);
     const RealColor& c = multiHighlightColor;
@@ -42,18 +43,9 @@ void drawPanelCorners(const ScreenRect& frame)
     drawFrameQuarters(frame.left, frame.top, frame.right, frame.bottom);
 }
 
-void bindOptionSkin(float alpha)
-{
-    blendOn();
-    if (textureManagerPtr && optionTexture >= 0)
-        textureManagerPtr->activateBy(optionTexture);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, alpha);
-}
-
 void drawSkinPair(SkinPiece first, const ScreenRect& a, bool aLit, SkinPiece second, const ScreenRect& b, bool bLit)
 {
-    bindOptionSkin(1);
+    bindInterfaceSkin(1);
     first(a.left, a.top, a.right, a.bottom, aLit);
     second(b.left, b.top, b.right, b.bottom, bLit);
     glDisable(GL_TEXTURE_2D);
@@ -61,7 +53,7 @@ void drawSkinPair(SkinPiece first, const ScreenRect& a, bool aLit, SkinPiece sec
 
 void drawLabelledButton(const ScreenRect& r, bool lit, float litAlpha, int line, bool bar, float dimAlpha)
 {
-    bindOptionSkin(lit ? litAlpha : dimAlpha);
+    bindInterfaceSkin(lit ? litAlpha : dimAlpha);
     if (bar)
         drawSkinBar(r.left, r.top, r.right, r.bottom + 8, 0);
     else

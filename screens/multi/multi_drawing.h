@@ -5,13 +5,12 @@
 // What the multiplayer screen's panels draw alike: the box, the title, the
 // skin buttons, hovered values and the two-button prompts.
 
-// Binds the interface skin with texturing on, in white at `alpha`.
-void bindOptionSkin(float alpha);
 // A pair of skin pieces over two rectangles, each lit while hovered.
 typedef void (*SkinPiece)(float x1, float y1, float x2, float y2, int state);
 void drawSkinPair(SkinPiece first, const ScreenRect& a, bool aLit, SkinPiece second, const ScreenRect& b, bool bLit);
 
-void drawPanelBox(const ScreenRect& frame, float alpha, int titleLine);
+// "iftex/boxscreen" over the frame at `alpha` and the title.
+void drawTitledPanel(const ScreenRect& frame, float alpha, int titleLine);
 void drawPanelCorners(const ScreenRect& frame);
 // A skin button or bar with its line centred 8 points below its top; lit is
 // drawn at `litAlpha` with the highlighted colour, else at `dimAlpha` in the

@@ -8,7 +8,7 @@
 #include "foundation/text2d/virtual_screen.h"
 #include "screens/input/input_dispatch.h"
 #include "screens/menus/hit_test.h"
-#include "screens/menus/menu_camera.h"
+#include "screens/menus/camera_goals.h"
 #include "screens/menus/wall_menu.h"
 #include "screens/multi/join_panel.h"
 #include "screens/multi/room_list.h"
@@ -44,16 +44,10 @@ int hoveredRect(const ScreenRect* rects, int count)
 static void setCameraGoals()
 {
     float z = interfaceCameraTarget[2];
-    static const float goals[MULTI_PANELS][4] = {{35, -70, 35}, {35, -70, -35}, {-35, 70, 35}, {-35, 70, -35}};
+    static const float goals[MULTI_PANELS][3] = {{35, -70, 35}, {35, -70, -35}, {-35, 70, 35}, {-35, 70, -35}};
     for (int k = 0; k < MULTI_PANELS; k++) {
-        float* eye = cameraEyeGoal[k];
-        float* target = cameraTargetGoal[k];
-        eye[0] = goals[k][0];
-        eye[1] = 0;
-        eye[2] = z;
-        target[0] = goals[k][1];
-        target[1] = goals[k][2];
-        target[2] = z;
+        setPoint(cameraEyeGoal[k], goals[k][0], 0, z);
+        setPoint(cameraTargetGoal[k], goals[k][1], goals[k][2], z);
     }
 }
 
@@ -69,10 +63,8 @@ void enterMultiScreen()
     menuSlideSpeed = 0;
     menuSlideActive = 1;
     setCameraGoals();
-    for (int i = 0; i < 3; i++) {
-        cameraEyeHome[i] = interfaceCameraEye[i];
-        cameraTargetHome[i] = interfaceCameraTarget[i];
-    }
+    copyPoint(cameraEyeHome, interfaceCameraEye);
+    copyPoint(cameraTargetHome, interfaceCameraTarget);
     multiSubScreen = MULTI_MENU;
     panelState = PANEL_AT_REST;
     editingPlayerName = editingRoomName = editingFragLimit = editingTimeLimit = 0;
@@ -91,20 +83,18 @@ static void arriveAtPanel()
 {
     const float* eye = cameraEyeGoal[multiSubScreen];
     const float* target = cameraTargetGoal[multiSubScreen];
-    for (int i = 0; i < 3; i++) {
-        interfaceCameraEye[i] = panelCameraEye[i] = eye[i];
-        interfaceCameraTarget[i] = panelCameraTarget[i] = target[i];
-    }
+    copyPoint(interfaceCameraEye, eye);
+    copyPoint(interfaceCameraTarget, target);
+    copyPoint(panelCameraEye, eye);
+    copyPoint(panelCameraTarget, target);
     panelAnimating = 1;
     panelState = PANEL_AT_REST;
 }
 
 static void arriveAtMenu()
 {
-    for (int i = 0; i < 3; i++) {
-        interfaceCameraEye[i] = cameraEyeHome[i];
-        interfaceCameraTarget[i] = cameraTargetHome[i];
-    }
+    copyPoint(interfaceCameraEye, cameraEyeHome);
+    copyPoint(interfaceCameraTarget, cameraTargetHome);
     panelState = PANEL_AT_REST;
     multiSubScreen = MULTI_MENU;
     if (gameStartPending) {
@@ -122,10 +112,10 @@ void updateMultiCamera()
     if (panelState == PANEL_FLYING_IN) {
         const float* eye = cameraEyeGoal[multiSubScreen];
         const float* target = cameraTargetGoal[multiSubScreen];
-        approach(&interfaceCameraEye[0], eye[0], frameFactor);
-        approach(&interfaceCameraEye[2], eye[2], frameFactor);
-        approach(&interfaceCameraTarget[0], target[0], frameFactor);
-        approach(&interfaceCameraTarget[1], target[1], frameFactor);
+        approach(interfaceCameraEye[0], eye[0], 0.1f);
+        approach(interfaceCameraEye[2], eye[2], 0.1f);
+        approach(interfaceCameraTarget[0], target[0], 0.1f);
+        approach(interfaceCameraTarget[1], target[1], 0.1f);
         if (fabsf(interfaceCameraTarget[0]) > 69.9f)
             arriveAtPanel();
     } else if (panelState == PANEL_FLYING_BACK) {
@@ -134,8 +124,8 @@ void updateMultiCamera()
             return;
         }
         for (int i = 0; i < 3; i++) {
-            approach(&interfaceCameraEye[i], cameraEyeHome[i], frameFactor);
-            approach(&interfaceCameraTarget[i], cameraTargetHome[i], frameFactor);
+            approach(interfaceCameraEye[i], cameraEyeHome[i], 0.1f);
+            approach(interfaceCameraTarget[i], cameraTargetHome[i], 0.1f);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "foundation/platform/input_devices.h"
 #include "foundation/platform/key_codes.h"
 #include "foundation/text2d/text_renderer.h"
+#include "screens/menus/panel_drawing.h"
 #include "screens/multi/multi_drawing.h"
 #include "screens/multi/multi_screen.h"
 #include "screens/screen_modes.h"
@@ -49,7 +50,7 @@ void openPlayerSetup()
 void drawPlayerSetupPanel()
 {
     const ScreenRect& f = playerSetupFrame;
-    drawPanelBox(f, 1, 131);
+    drawTitledPanel(f, 1, 131);
     setColor(&primitiveColor, 0, 1, 1, 1);
     drawRect(f.left + 32, f.top + 48, f.right - 32, f.bottom - 32, 0);
     const RealColor& c = multiHighlightColor;

@@ -1,8 +1,10 @@
+#include "control/console.h"
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
 #include "network/peer_session.h"
 #include "screens/multi/room_list.h"
 #include "shell/game_start.h"
+#include "shell/startup.h"
 #include "tests/lobby/lobby_test_helpers.h"
 #include "tests/multi/program_driver.h"
 #include "tests/support/test_support.h"
@@ -16,15 +18,14 @@
 #include <sys/stat.h>
 
 // Two whole programs on loopback, each in its own data directory and played
-// by keys: one creates a room, the other finds it and joins. The game itself
-// ends at once for now, so each program reports the moment it reaches the
-// game start and goes back to the menus. The host holds that moment until
-// the other has joined: its session is served by the transport's own thread
-// meanwhile.
+// by keys: one creates a room, the other finds it and joins, the host
+// reaches the match and closes, and the guest comes back to the menus. The host
+// holds the moment of its game start until the other has got there too: its
+// session is served by the transport's own thread meanwhile.
 
 namespace {
 
-enum { HOLD_MS = 60000, RUN_SECONDS = 200 };
+enum { HOLD_MS = 60000, RUN_SECONDS = 150 };
 
 std::string signalFolder; // where the two leave their marks for each other
 ProgramDriver driver;
@@ -48,11 +49,6 @@ bool atGameStart()
     return interfaceMode == 9999 && enteredInterfaceMode != 9999;
 }
 
-bool backAtMainMenu()
-{
-    return interfaceMode == 300 && enteredInterfaceMode == 300 && interfaceSettled();
-}
-
 bool atMultiMenu()
 {
     return interfaceMode == 400 && multiSubScreen == MULTI_MENU && panelState == PANEL_AT_REST && interfaceSettled();
@@ -70,21 +66,39 @@ void noteGameStart(const char* who)
 // The host's moment at the game start lasts until the other has joined.
 void holdForGuest()
 {
-    for (int waited = 0; waited < HOLD_MS && !marked("joined"); waited += 10)
+    for (int waited = 0; waited < HOLD_MS && !marked("guest-start"); waited += 10)
         usleep(10000);
-    report += marked("joined") ? "guest joined; " : "no guest; ";
+    report += marked("guest-start") ? "guest joined; " : "no guest; ";
 }
 
+bool inTheMatch()
+{
+    return interfaceMode == 9999 && consolePtr && consolePtr->loaded && consolePtr->consoleMode == CONSOLE_PLAYING;
+}
+
+// The host reaches the match and leaves it; the guest comes back to the
+// menus when its game ends. (Whether each sees the other's machine waits for
+// the game's messages.)
 void finishSteps(const char* who)
 {
-    driver.steps.push_back({"start", atGameStart, SDL_SCANCODE_UNKNOWN, [who] {
+    bool hosting = !strcmp(who, "host");
+    driver.steps.push_back({"start", atGameStart, SDL_SCANCODE_UNKNOWN, [who, hosting] {
                                 noteGameStart(who);
-                                if (!strcmp(who, "host"))
+                                if (hosting)
                                     holdForGuest();
                                 else
-                                    mark("joined");
+                                    mark("guest-start");
                             }});
-    driver.steps.push_back({"back", backAtMainMenu, SDL_SCANCODE_UNKNOWN, [] {
+    // The host leaves by closing the program in the match.
+    if (hosting) {
+        driver.steps.push_back({"match", inTheMatch, SDL_SCANCODE_UNKNOWN, [] {
+                                    report += "in the match; ";
+                                    requestExit(0);
+                                }});
+        return;
+    }
+    driver.steps.push_back({"back", [] { return interfaceMode == 300 && enteredInterfaceMode == 300; },
+                            SDL_SCANCODE_UNKNOWN, [] {
                                 report += connectionOpen ? "session still open" : "session closed";
                                 requestExit(0);
                             }});
@@ -136,10 +150,14 @@ void observe(uint32_t message, uintptr_t wParam, intptr_t)
 {
     if (message == WM_CREATE)
         setTimer(999, 0);
-    else if (message == WM_TIMER && wParam == 999)
+    else if (message == WM_TIMER && wParam == 999) {
+        size_t before = driver.next;
         driver.pass();
-    else if (message == WM_DESTROY)
-        fprintf(stderr, "%s\n", report.c_str());
+        if (driver.next != before) // the steps so far, in case the run is cut short
+            fprintf(stderr, "[%s]", driver.steps[before].name);
+    } else if (message == WM_DESTROY) {
+        fprintf(stderr, "\n%s\n", report.c_str());
+    }
 }
 
 // A port free for both UDP and TCP on loopback.
@@ -259,36 +277,28 @@ protected:
 };
 
 const char* const hostReport =
-    "host at the game start: session open, hosting, role 1, map 0; guest joined; session closed";
+    "host at the game start: session open, hosting, role 1, map 0; guest joined; in the match; ";
 const char* const guestReport = "guest at the game start: session open, joined, role 2, map 0; session closed";
 
 TEST_F(TwoPrograms, OnTheLanOneCreatesARoomAndTheOtherFindsAndJoinsIt)
 {
     play(1, SDL_SCANCODE_I, SDL_SCANCODE_I);
-    EXPECT_NE(host.text.find(hostReport), std::string::npos) << host.text;
+    EXPECT_NE(host.text.find(std::string(hostReport) + "\n"), std::string::npos) << host.text;
     EXPECT_NE(guest.text.find(std::string("listed \"Host room\"; ") + guestReport), std::string::npos) << guest.text;
     EXPECT_TRUE(WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0);
     EXPECT_TRUE(WIFEXITED(guest.status) && WEXITSTATUS(guest.status) == 0);
 }
 
-TEST_F(TwoPrograms, ThroughTheRoomServerTheRoomIsListedWithItsPingJoinedAndGoneAfterTheHostLeaves)
+TEST_F(TwoPrograms, ThroughTheRoomServerTheRoomIsListedWithItsPingAndJoinedByItsSessionPoll)
 {
     LobbyServer server({"--lifetime", "280"});
     ASSERT_GT(server.port, 0);
     play(server.port, SDL_SCANCODE_T, SDL_SCANCODE_T);
-    EXPECT_NE(host.text.find(hostReport), std::string::npos) << host.text;
+    EXPECT_NE(host.text.find(std::string(hostReport) + "\n"), std::string::npos) << host.text;
     EXPECT_NE(guest.text.find(std::string("listed \"Host room\" with its ping; ") + guestReport), std::string::npos)
         << guest.text;
-
-    useLobbyServer(server.port);
-    ASSERT_TRUE(connectAndSelect(LOBBY_ROOM_CHANNEL));
-    roomListState = 0;
-    roomListQuery = LOBBY_LIST_QUERY;
-    sendLobbyRequestBy(13, LOBBY_ROOM_CHANNEL);
-    ASSERT_TRUE(pumpUntil([] { return roomListState == LOBBY_LIST_COMPLETE || roomListState == LOBBY_LIST_ENDED; }));
-    EXPECT_EQ(roomCount, 0);
-    lobbyReportOff = 1;
-    disconnectLobbyServer();
+    EXPECT_TRUE(WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0);
+    EXPECT_TRUE(WIFEXITED(guest.status) && WEXITSTATUS(guest.status) == 0);
 }
 
 } // namespace

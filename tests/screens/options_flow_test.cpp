@@ -21,39 +21,20 @@
 namespace {
 
 // From the main menu into the options: the key page binds K to forward with
-// a click and OK; the graphic page moves to the next video mode and OK asks
+// a click, shows the crosshair on its mouse tab, and OK; the graphic page moves to the next video mode and OK asks
 // for the restart. The menu and the capturing key page are read back.
 struct OptionsVisit {
     MainMenuRoad road;
-    int step = 0;
-    int waited = 0;
-    SDL_Scancode held = SDL_SCANCODE_UNKNOWN;
-    bool buttonHeld = false;
+    VisitSteps steps;
+    bool crosshair = false;
     std::vector<unsigned char> menu, capturing;
 } visit;
-
-void press(SDL_Scancode key)
-{
-    sendKey(key, true);
-    visit.held = key;
-}
 
 void clickAt(const ScreenRect& r)
 {
     mouseX = (r.left + r.right) / 2;
     mouseY = (r.top + r.bottom) / 2;
-    sendMouseButton(SDL_BUTTON_LEFT, true);
-    visit.buttonHeld = true;
-}
-
-void releaseInput()
-{
-    if (visit.held != SDL_SCANCODE_UNKNOWN)
-        sendKey(visit.held, false);
-    if (visit.buttonHeld)
-        sendMouseButton(SDL_BUTTON_LEFT, false);
-    visit.held = SDL_SCANCODE_UNKNOWN;
-    visit.buttonHeld = false;
+    visit.steps.pressButton();
 }
 
 bool pageOpen(int page)
@@ -61,72 +42,68 @@ bool pageOpen(int page)
     return optionsPage == page && optionsPageState == PAGE_OPEN && !panelAnimating;
 }
 
-bool shownFor(int frames)
-{
-    return ++visit.waited > frames;
-}
-
-void next()
-{
-    visit.step++;
-    visit.waited = 0;
-}
-
 void playOptions()
 {
-    releaseInput();
-    switch (visit.step) {
+    visit.steps.release();
+    switch (visit.steps.step) {
     case 0:
-        press(SDL_SCANCODE_S);
-        next();
+        visit.steps.press(SDL_SCANCODE_S);
+        visit.steps.next();
         break;
     case 1: // the menu slid in, item 0 under the cursor
         if (interfaceMode == 600 && pageOpen(OPTIONS_MENU) && !menuSlideOn && interfaceSettled()) {
             const MenuRegion& item = optionMenuRegions[0];
             mouseX = 320 + (item.x[0] + item.x[2]) / 2;
             mouseY = 240 - (item.y[0] + item.y[2]) / 2;
-            if (shownFor(40)) {
+            if (visit.steps.shownFor(40)) {
                 visit.menu = shownFrame();
-                press(SDL_SCANCODE_C);
-                next();
+                visit.steps.press(SDL_SCANCODE_C);
+                visit.steps.next();
             }
         }
         break;
     case 2:
-        if (pageOpen(OPTIONS_KEYS) && shownFor(5)) {
+        if (pageOpen(OPTIONS_KEYS) && visit.steps.shownFor(5)) {
             clickAt(keyRects[KEY_FIRST_ROW_RECT]);
-            next();
+            visit.steps.next();
         }
         break;
     case 3:
-        if (keyPageCapturing && shownFor(5)) {
+        if (keyPageCapturing && visit.steps.shownFor(5)) {
             visit.capturing = shownFrame();
-            press(SDL_SCANCODE_K);
-            next();
+            visit.steps.press(SDL_SCANCODE_K);
+            visit.steps.next();
         }
         break;
-    case 4:
-        if (!keyPageCapturing) {
-            press(SDL_SCANCODE_A);
-            next();
+    case 4: // the mouse tab shows the crosshair of the settings
+        if (!keyPageCapturing && visit.steps.shownFor(3)) {
+            visit.steps.press(SDL_SCANCODE_U);
+            visit.steps.next();
         }
         break;
     case 5:
-        if (pageOpen(OPTIONS_MENU) && shownFor(5)) {
-            press(SDL_SCANCODE_G);
-            next();
+        if (keyPageTab == MOUSE_TAB && crosshairLoaded == 0 && visit.steps.shownFor(3)) {
+            visit.crosshair = crosshairTexture >= 0;
+            visit.steps.press(SDL_SCANCODE_A);
+            visit.steps.next();
         }
         break;
     case 6:
-        if (pageOpen(OPTIONS_GRAPHIC) && shownFor(5)) {
-            clickAt(graphicRects[0]);
-            next();
+        if (pageOpen(OPTIONS_MENU) && visit.steps.shownFor(5)) {
+            visit.steps.press(SDL_SCANCODE_G);
+            visit.steps.next();
         }
         break;
     case 7:
+        if (pageOpen(OPTIONS_GRAPHIC) && visit.steps.shownFor(5)) {
+            clickAt(graphicRects[0]);
+            visit.steps.next();
+        }
+        break;
+    case 8:
         if (workingGraphic.videoMode == 1) {
-            press(SDL_SCANCODE_A);
-            next();
+            visit.steps.press(SDL_SCANCODE_A);
+            visit.steps.next();
         }
         break;
     default: break;
@@ -146,7 +123,8 @@ std::string judgePictures()
     bool hover = anyFramePixel(visit.menu, 240, 444, 400, 460, isWhite);
     const ScreenRect& row = keyRects[KEY_FIRST_ROW_RECT];
     bool capturing = anyFramePixel(visit.capturing, row.left + 200, row.top + 2, row.right - 8, row.bottom - 2, isMagenta);
-    return std::string("hover text ") + (hover ? "shown" : "missing") + ", capture " + (capturing ? "shown" : "missing");
+    return std::string("hover text ") + (hover ? "shown" : "missing") + ", capture " + (capturing ? "shown" : "missing") +
+           ", crosshair " + (visit.crosshair ? "shown" : "missing");
 }
 
 // The restart is the program starting itself again.
@@ -191,7 +169,8 @@ TEST(OptionsFlow, ANewVideoModeIsSavedAndRestartsTheProgram)
     ASSERT_TRUE(buildSampleData(dir.path()));
     ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(runOptions(), ::testing::ExitedWithCode(0),
-                "exit reason 1; set_graphic videomode 800x600; set_key forward2 K; hover text shown, capture shown\n"
+                "exit reason 1; set_graphic videomode 800x600; set_key forward2 K; hover text shown, capture shown, "
+                "crosshair shown\n"
                 "launch itself\n");
 }
 

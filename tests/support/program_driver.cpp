@@ -69,3 +69,31 @@ void keepFrames(const std::vector<std::pair<const std::vector<unsigned char>*, c
         writePngFile(std::string(folder) + "/" + name, 640, 480, top.data());
     }
 }
+
+void VisitSteps::press(SDL_Scancode key)
+{
+    sendKey(key, true);
+    held = key;
+}
+
+void VisitSteps::pressButton()
+{
+    sendMouseButton(SDL_BUTTON_LEFT, true);
+    buttonHeld = true;
+}
+
+void VisitSteps::release()
+{
+    if (held != SDL_SCANCODE_UNKNOWN)
+        sendKey(held, false);
+    if (buttonHeld)
+        sendMouseButton(SDL_BUTTON_LEFT, false);
+    held = SDL_SCANCODE_UNKNOWN;
+    buttonHeld = false;
+}
+
+void VisitSteps::next()
+{
+    step++;
+    waited = 0;
+}

@@ -22,3 +22,22 @@ bool anyFramePixel(const std::vector<unsigned char>& frame, int x1, int y1, int 
 // Writes the frames as PNG files into the folder of VEMO_KEEP_PICTURES, when
 // it is set, to look at.
 void keepFrames(const std::vector<std::pair<const std::vector<unsigned char>*, const char*>>& frames);
+
+// The steps of a visit: a key or the left button goes down in one pass and
+// up at the next; a step can wait some passes once its screen is ready.
+class VisitSteps {
+public:
+    int step = 0;
+
+    void press(SDL_Scancode key);
+    void pressButton();
+    void release(); // at the start of every pass
+    bool shownFor(int passes) { return ++waited > passes; }
+    void next();
+    void waitAgain() { waited = 0; }
+
+private:
+    int waited = 0;
+    SDL_Scancode held = SDL_SCANCODE_UNKNOWN;
+    bool buttonHeld = false;
+};

@@ -1,42 +1,16 @@
 // Computer control, step by step: machines placed by hand on an open zone
 // and the control step called as the actor update calls it, with the
 // control block cleared before each step as the update clears it.
-#include "tests/world/world_fixture.h"
+#include "tests/world/computer_fixture.h"
 
 #include "foundation/math/angle.h"
 #include "foundation/math/math_table.h"
-#include "tools/writers/sample_zones.h"
 
 #include <cmath>
 #include <cstring>
 
-class ActorControlTest : public WorldTest {
+class ActorControlTest : public ComputerFixture {
 protected:
-    enum { GUN = 0, HOMING = 10, PLAYER = 0 };
-
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // An open zone: only the floor at height 0, no mission.
-        ZoneSource zone = makeSampleZone(0);
-        zone.objects.clear();
-        zone.commands.clear();
-        zone.wayPoints.clear();
-        zone.triggers.clear();
-        writeZone(zone);
-        world->loadZone("Test");
-        const int32_t parts[ACTOR_PART_COUNT] = {0, 0, 0, 0, 0};
-        const int32_t items[ACTOR_ITEM_SLOT_COUNT] = {GUN, -1, -1, -1, HOMING, -1};
-        stage().setActorTypeBy(0, "Player", -1, 1, parts, items);
-        stage().setActorTypeBy(1, "Raider", -1, 2, parts, items);
-        stage().setActorTypeBy(2, "Wingman", -1, 1, parts, items);
-        stage().spawnPlayerActorBy(PLAYER, -1, PLAYER, {0, AI_CONTROLS, {0, 1000, -20000}, 0, 0});
-    }
-
-    Stage& stage() { return *world->stage; }
-
     // A computer machine of `type` driven here, with no radar and no
     // wandering unless a test gives it them.
     Actor& addMachine(int slot, Vec3 position, int type = 1, int mode = AI_COMPUTER)

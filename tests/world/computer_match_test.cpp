@@ -1,52 +1,29 @@
 // Computer machines through whole actor updates on an open zone: the
 // update moves them as their control block says, the mission's commands
 // run at the way points they reach.
-#include "tests/world/world_fixture.h"
-
-#include "tools/writers/sample_zones.h"
+#include "tests/world/computer_fixture.h"
 
 #include <cmath>
 #include <cstring>
 
-class ComputerMatchTest : public WorldTest {
+class ComputerMatchTest : public ComputerFixture {
 protected:
-    enum { GUN = 0, PLAYER = 0, MACHINE = 1 };
+    enum { MACHINE = 1 };
     static constexpr float DT = 1.0f / 32;
-
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ZoneSource zone = makeSampleZone(0);
-        zone.objects.clear();
-        zone.commands.clear();
-        zone.wayPoints.clear();
-        zone.triggers.clear();
-        writeZone(zone);
-        world->loadZone("Test");
-        const int32_t parts[ACTOR_PART_COUNT] = {0, 0, 0, 0, 0};
-        const int32_t items[ACTOR_ITEM_SLOT_COUNT] = {GUN, -1, -1, -1, -1, -1};
-        s().setActorTypeBy(0, "Player", -1, 1, parts, items);
-        s().setActorTypeBy(1, "Raider", -1, 2, parts, items);
-        s().spawnPlayerActorBy(PLAYER, -1, PLAYER, {0, AI_CONTROLS, {0, 2000, -40000}, 0, 0});
-    }
-
-    Stage& s() { return *world->stage; }
 
     // One trigger holding a path, with the commands of each way point.
     void setPath(const std::vector<Vec3>& points, const std::vector<std::vector<ActorCommand>>& commands)
     {
         int command = 0;
         for (size_t k = 0; k < points.size(); k++) {
-            s().wayPoints[k] = {points[k], (int)commands[k].size(), &s().actorCommands[command]};
+            stage().wayPoints[k] = {points[k], (int)commands[k].size(), &stage().actorCommands[command]};
             for (const ActorCommand& c : commands[k])
-                s().actorCommands[command++] = c;
+                stage().actorCommands[command++] = c;
         }
-        s().actorCommandCount = command;
-        s().wayPointCount = (int)points.size();
-        s().triggers[0] = Trigger{(int)points.size(), s().wayPoints, 0, 0, 0, 0, 0};
-        s().triggerCount = 1;
+        stage().actorCommandCount = command;
+        stage().wayPointCount = (int)points.size();
+        stage().triggers[0] = Trigger{(int)points.size(), stage().wayPoints, 0, 0, 0, 0, 0};
+        stage().triggerCount = 1;
     }
 
     // A computer machine of no radar, at 60 km/h.
@@ -61,8 +38,8 @@ protected:
         spawn.turnRate = 180;
         spawn.keepDistance = 2000;
         spawn.firePause = spawn.fireBurst = 1;
-        s().spawnActorBy(MACHINE, spawn);
-        return s().actors[MACHINE];
+        stage().spawnActorBy(MACHINE, spawn);
+        return stage().actors[MACHINE];
     }
 };
 
@@ -85,7 +62,7 @@ TEST_F(ComputerMatchTest, AMachineWalksItsPathInOrderAndTakesTheSpeedOfAWayPoint
     int frames = 0;
     while (a.pathTrigger >= 0 && frames++ < 40 * 32) {
         int before = a.pathWayPoint;
-        s().processActorsBy(DT);
+        stage().processActorsBy(DT);
         if (a.pathWayPoint != before) {
             reached.push_back(before);
             float distance = (a.current.position - points[before]).length();
@@ -104,11 +81,11 @@ TEST_F(ComputerMatchTest, AMachineThatCannotMoveGivesUpItsPathAndSkipsItsTrigger
     a.pathTrigger = 0;
     a.pathWayPoint = 0;
     for (int frame = 0; frame < 30; frame++)
-        s().processActorsBy(DT);
+        stage().processActorsBy(DT);
     EXPECT_EQ(a.pathTrigger, 0) << "kept for a second";
     float radius = a.pathSearchRadius;
     for (int frame = 0; frame < 4; frame++)
-        s().processActorsBy(DT);
+        stage().processActorsBy(DT);
     EXPECT_EQ(a.pathTrigger, -1);
     EXPECT_EQ(a.lastPathTrigger, 0);
     EXPECT_GT(a.pathSearchRadius, radius) << "the only trigger is the one it got stuck on";
@@ -122,7 +99,7 @@ TEST_F(ComputerMatchTest, AWayPointThatGivesANewPathContinuesFromItsWayPoint)
     Actor& a = spawnMachine({0, 2000, 300}, AI_COMPUTER_UNLIMITED);
     a.pathTrigger = 0;
     a.pathWayPoint = 0;
-    s().processActorsBy(DT);
+    stage().processActorsBy(DT);
     EXPECT_EQ(a.pathTrigger, 0);
     EXPECT_EQ(a.pathWayPoint, 3);
 }

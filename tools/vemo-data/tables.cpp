@@ -1,5 +1,4 @@
 #include "tools/vemo-data/registry.h"
-#include "tools/vemo-data/sample_tables.h"
 
 #include "foundation/platform/data_path.h"
 #include "shell/message_table.h"
@@ -123,11 +122,6 @@ static const std::vector<MapInfoEntry> sampleMaps = {
     {"Canyon", "Canyon - narrow passes between cliffs"},
     {"Harbor", "Harbor - cranes and containers by the sea"},
     {"Fortress", "Fortress - walls and towers on a hill"}};
-
-const std::vector<MapInfoEntry>& sampleMapList()
-{
-    return sampleMaps;
-}
 
 static SkirmishInfo stage(const std::vector<int32_t>& allies, const std::vector<int32_t>& enemies, int32_t type,
                           int32_t minutes, int32_t frags)

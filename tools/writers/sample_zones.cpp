@@ -181,7 +181,7 @@ static ActorSpawnInfo spawn(int type, Vec3 position, float heading)
     info.shield = 50;
     info.speed = 60;
     info.turnRate = 90;
-    info.radarRange = 80;
+    info.radarRange = 300;
     info.aimError = 3;
     info.strafeRange = 10;
     info.heightRange = 2;
@@ -397,6 +397,18 @@ static std::vector<unsigned char> drawEffectTexture(int index)
     return rgba;
 }
 
+// Pool images keep no alpha of their own: the grey levels of an "_ALPHA"
+// companion are the picture's opacity.
+static std::vector<unsigned char> alphaMaskOf(const std::vector<unsigned char>& rgba)
+{
+    std::vector<unsigned char> mask(rgba.size());
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        mask[i] = mask[i + 1] = mask[i + 2] = rgba[i + 3];
+        mask[i + 3] = 255;
+    }
+    return mask;
+}
+
 static SkeletonSource doorSkeleton()
 {
     SkeletonSource s;
@@ -437,7 +449,10 @@ bool writeSampleZones()
     for (int i = 0; i < 10; i++) {
         char name[16];
         snprintf(name, sizeof(name), "Texture\\%02d", i);
-        if (!addSampleTexture(name, EFFECT_TEXTURE_SIZE, EFFECT_TEXTURE_SIZE, drawEffectTexture(i)))
+        std::vector<unsigned char> picture = drawEffectTexture(i);
+        if (!addSampleTexture(name, EFFECT_TEXTURE_SIZE, EFFECT_TEXTURE_SIZE, picture) ||
+            !addSampleTexture(std::string(name) + "_ALPHA", EFFECT_TEXTURE_SIZE, EFFECT_TEXTURE_SIZE,
+                              alphaMaskOf(picture)))
             return false;
     }
     for (PackItem& shape : makeEffectShapes())

@@ -1,5 +1,6 @@
 #include "tools/writers/world_harness.h"
 
+#include "control/zone_loading.h"
 #include "foundation/math/math_table.h"
 #include "foundation/math/truncation.h"
 #include "foundation/model/shape_manager.h"
@@ -48,30 +49,12 @@ void WorldHarness::loadZone(const char* mapName, int playKind)
 {
     char file[STAGE_NAME_SIZE + 8];
     snprintf(file, sizeof(file), "%s.bfd", mapName);
-    auto progress = [&](int code, const char* text) {
-        if (stageProgressCallback)
-            stageProgressCallback(code, 0, text);
-    };
-    progress(-1, ".start loading process");
+    stage->reportProgressBy(-1, 0, ".start loading process");
     stage->resetForLoading();
     stage->setZoneNameBy(mapName);
-    progress(1, ".load zone information");
-    stage->loadGroundInfoFrom(file);
-    progress(1, ".load obstacle information");
-    stage->loadObjectInfoFrom(file, SHADING_CACHE_READ);
-    progress(1, ".analyze collision information");
-    stage->initCollisionVolumeBy(20000, 20000, 20000, 500, 16, 3);
-    progress(1, ".analyze battle field");
-    stage->loadPlayInfoFrom(file);
-    if (playKind == 0 || playKind == 1) {
-        progress(1, ".transmit mission objectives");
-        stage->loadMissionInfoFrom(file);
-        if (playKind == 0) {
-            progress(0, "load actor info");
-            stage->loadActorInfoFrom(file);
-        }
-    }
-    progress(-2, ".end loading process");
+    for (int step = 2; step >= 2 && step < 7;)
+        step = loadZoneStepBy(*stage, playKind, step, file);
+    stage->reportProgressBy(-2, 0, ".end loading process");
 }
 
 void WorldHarness::spawnMachinesBy(int design)
@@ -163,6 +146,7 @@ WorldDigest WorldHarness::digestWorld() const
 {
     WorldDigest digest;
     appendMotionDigestBy(digest, *stage);
+    appendCombatDigestBy(digest, *stage, combat);
     appendControlDigestBy(digest, *stage);
     appendZoneLifeDigestBy(digest, *stage);
     return digest;
@@ -216,6 +200,8 @@ void WorldHarness::spawnMachinesAtStartsBy(int count)
             stage->allocActorBy(machine, -1, 0, placement);
     }
     frame = 0;
+    combat = CombatCounts{};
+    combat.lastSerial = stage->bulletSerial;
 }
 
 // Each step holds its controls for a time; the script loops. Rates are per
@@ -262,10 +248,16 @@ void WorldHarness::stepWorldBy(float dt)
 {
     Stage& s = *stage;
     float seconds = frame * dt;
-    for (int slot = 0; slot < s.actorCount; slot++)
-        if (s.actors[slot].inUse)
-            s.setActorInputBy(slot, scriptedInputOf(slot, seconds, dt));
+    for (int slot = 0; slot < s.actorCount; slot++) {
+        if (!s.actors[slot].inUse)
+            continue;
+        ActorInput input = scriptedInputOf(slot, seconds, dt);
+        if (firing)
+            aimAtNearestEnemyBy(s, slot, dt, input);
+        s.setActorInputBy(slot, input);
+    }
     s.processWorldBy(dt, 0);
+    countCombatBy(s, combat);
     Vec3 eye = s.eye, direction = s.direction;
     if (s.playerActor >= 0 && s.actors[s.playerActor].inUse) {
         const ActorMotion& m = s.actors[s.playerActor].current;

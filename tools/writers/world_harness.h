@@ -4,6 +4,7 @@
 #include "foundation/image/texture_manager.h"
 #include "foundation/render/view_volume.h"
 #include "tools/writers/offscreen_gl.h"
+#include "tools/writers/world_combat.h"
 #include "world/stage.h"
 
 #include <cstdint>
@@ -43,10 +44,10 @@ public:
     WorldHarness& operator=(const WorldHarness&) = delete;
 
     bool ready() const { return gl.ready(); }
-    // The loading steps of a zone by its map name ("Arena"): reset, ground,
-    // objects, collision, play info, mission, and for a single-player game
-    // (play kind 0) the computer-driven actors. Loading steps are reported
-    // through `stageProgressCallback` as the loading mode reports them.
+    // The loading mode's steps of a zone by its map name ("Arena"), in a row:
+    // reset, ground, objects, collision, play info, mission, and for a
+    // single-player game (play kind 0) the computer-driven actors, each
+    // reported through `stageProgressCallback` as the loading mode does.
     void loadZone(const char* mapName, int playKind = 0);
     // The player's machine of a sample design in slot and type 0 at the
     // zone's start, then every computer-driven machine of the loaded zone in
@@ -65,6 +66,10 @@ public:
     WorldDigest digestWorld() const;
     // The frames stepped since the machines were spawned.
     int32_t frame = 0;
+    // 1: every machine turns to the nearest enemy and fires.
+    int32_t firing = 0;
+    // Since the machines were spawned.
+    CombatCounts combat;
 
     // One world frame as the playing mode draws it, from `eye` along
     // `direction` with the window layer's field of view and planes; the
