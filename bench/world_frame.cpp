@@ -48,6 +48,61 @@ static void BM_WorldFrameWalking(benchmark::State& state)
 }
 BENCHMARK(BM_WorldFrameWalking)->Unit(benchmark::kMicrosecond);
 
+// Shots into the sky from the machines in turn for every free bullet slot.
+static void fillBulletPoolBy(Stage& s)
+{
+    for (int k = 0; s.bulletFirstFree < BULLET_COUNT; k++) {
+        const Actor& shooter = s.actors[k % s.actorCount];
+        ShotOrder order = {0, shooter.currentItem, shooter.current.position + Vec3{0, 500, 0}, -1, {0, 1, 0}, nullptr};
+        if (s.addBulletBy(-1, k % s.actorCount, -1, order, 1) < 0)
+            return;
+    }
+}
+
+// A full match: 100 machines turning to the nearest enemy and firing, the
+// bullet pool (400) and the effect pool (1,000) full; the whole world pass
+// queued. Nobody is destroyed, so the house stays full; the shots fly
+// slowly and shots into the sky take the slots left, so that the bullet
+// pool stays full. Goal: 2 ms a frame.
+static void BM_WorldFrameFullMatch(benchmark::State& state)
+{
+    WorldHarness& world = worldInMatchBy(ACTOR_COUNT);
+    Stage& s = *world.stage;
+    for (int slot = 0; slot < s.actorCount; slot++)
+        s.actors[slot].invulnerable = 1;
+    float speeds[COMPONENT_TABLE_SIZE];
+    for (int item = 0; item < s.itemInfoCount; item++) {
+        speeds[item] = s.itemInfos[item].projectileSpeed;
+        if (speeds[item] > 0)
+            s.itemInfos[item].projectileSpeed = 2000;
+    }
+    world.firing = 1;
+    for (int i = 0; i < 60; i++)
+        world.stepWorldBy(FRAME_TIME);
+    double bullets = 0, effects = 0;
+    for (auto _ : state) {
+        fillBulletPoolBy(s);
+        world.stepWorldBy(FRAME_TIME);
+        world.viewVolume.setMatrixBy(&s.projection, &s.modelView);
+        world.viewVolume.beginFrame();
+        s.renderObjectsBy(&world.viewVolume);
+        s.renderActorsBy(&world.viewVolume, 0);
+        s.renderBullets(&world.viewVolume);
+        s.renderEffects(&world.viewVolume);
+        s.renderItemsBy(&world.viewVolume);
+        bullets += s.bulletCount;
+        effects += s.effectCount;
+    }
+    double frames = (double)state.iterations();
+    state.counters["bullets"] = bullets / frames;
+    state.counters["effects"] = effects / frames;
+    state.counters["shots/frame"] = (double)world.combat.shots / (double)world.frame;
+    for (int item = 0; item < s.itemInfoCount; item++)
+        s.itemInfos[item].projectileSpeed = speeds[item];
+    world.firing = 0;
+}
+BENCHMARK(BM_WorldFrameFullMatch)->Unit(benchmark::kMicrosecond);
+
 // The player's machine at the start and 99 computer machines of the zone's
 // spawn records at the other starts, with the mission's paths to walk: on
 // two sides they fight, on one they walk the paths. Nobody can be

@@ -4,6 +4,7 @@
 #include "world/stage.h"
 
 #include "foundation/audio/sound_table.h"
+#include "foundation/math/angle.h"
 #include "foundation/math/math_table.h"
 #include "foundation/math/matrix_stack.h"
 #include "foundation/math/truncation.h"
@@ -184,13 +185,21 @@ const Matrix4* Stage::muzzlePointBy(Actor& actor, const ActorItemInfo& item, int
     return &unit.parts[part].matrix;
 }
 
+// An angle off by a random -error .. error - 1, worked out wide: a spawn
+// record's aim error may have saturated to the integer limit.
+static int aimedAngleBy(int angle, int error)
+{
+    int64_t span = 2 * (int64_t)error;
+    int64_t off = -(int64_t)error + drawRandomModulo(span > INT32_MAX ? INT32_MAX : (int32_t)span);
+    return wrapAngle((int)((angle + off) % FULL_TURN));
+}
+
 static Vec3 shotDirectionOf(const Actor& actor)
 {
     int pitch = truncateToInt(actor.current.pitch), heading = truncateToInt(actor.current.heading);
     if (actor.aiMode != AI_CONTROLS) {
-        int error = actor.aiAimError;
-        pitch += -error + drawRandomModulo(2 * error);
-        heading += -error + drawRandomModulo(2 * error);
+        pitch = aimedAngleBy(pitch, actor.aiAimError);
+        heading = aimedAngleBy(heading, actor.aiAimError);
     }
     Vec3 d = {0, 0, 1};
     d.rotateBy(1, pitch);

@@ -10,6 +10,8 @@
 #include "world/collision_plane.h"
 #include "world/slot_pool.h"
 
+#include <cmath>
+
 enum { SOUND_PLAYER_HIT = 11 };
 
 static const float REPLAYED_TRAVEL_TIME = 10.0f;
@@ -251,6 +253,9 @@ bool Stage::findBulletHitBy(Bullet& bullet, const ActorItemInfo& item)
     if (!(along.length() > 0))
         return false;
     Vec3 d = unitOf(along);
+    const Vec3 &a = bullet.previous, &b = bullet.position;
+    Vec3 low = {fminf(a.x, b.x), fminf(a.y, b.y), fminf(a.z, b.z)};
+    Vec3 high = {fmaxf(a.x, b.x), fmaxf(a.y, b.y), fmaxf(a.z, b.z)};
     float nearest = 0;
     int hit = -1;
     Vec3 point = {};
@@ -258,10 +263,15 @@ bool Stage::findBulletHitBy(Bullet& bullet, const ActorItemInfo& item)
         const Actor& actor = actors[j];
         if (!actor.inUse || actor.lifeState != ACTOR_ACTIVE || j == bullet.shooter || actor.hidden)
             continue;
+        // Most machines lie nowhere near the segment's box.
+        const Vec3& c = actor.next.position;
+        float r = item.flashSize + actor.radius;
+        if (c.x + r < low.x || c.x - r > high.x || c.y + r < low.y || c.y - r > high.y || c.z + r < low.z ||
+            c.z - r > high.z)
+            continue;
         Vec3 p;
         float distance;
-        if (intersectSphereBy(bullet.previous, bullet.position, d, actor.next.position, item.flashSize + actor.radius,
-                              &p, &distance) &&
+        if (intersectSphereBy(a, b, d, c, r, &p, &distance) &&
             (hit < 0 || distance < nearest)) {
             hit = j;
             nearest = distance;

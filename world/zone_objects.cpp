@@ -7,6 +7,7 @@
 #include "foundation/math/truncation.h"
 #include "foundation/platform/data_path.h"
 #include "foundation/render/view_volume.h"
+#include "world/collision_plane.h"
 
 #include <cmath>
 #include <cstring>
@@ -52,12 +53,6 @@ static PackedColor* takeShadingColors(Stage& stage, int slot, int count)
     return colors;
 }
 
-static Vec3 transformedBy(const Matrix4& m, const Vec3& v)
-{
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12], m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
-}
-
 // Where the object is now, from its placement and its pose.
 static void placeObject(ZoneObject& object)
 {
@@ -67,7 +62,10 @@ static void placeObject(ZoneObject& object)
     multiplyMatrixBy(object.relativeMatrix, object.motionMatrix, object.inverseWorldMatrix);
     if (!invertMatrixBy(object.inverseRelativeMatrix, object.relativeMatrix))
         setIdentityMatrix(object.inverseRelativeMatrix);
-    object.centre = object.shape ? transformedBy(object.motionMatrix, object.shape->center) : object.position;
+    if (object.shape)
+        transformVertexBy(object.centre, object.motionMatrix, object.shape->center);
+    else
+        object.centre = object.position;
 }
 
 void Stage::shadeObjectBy(ZoneObject& object)

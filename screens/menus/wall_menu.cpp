@@ -187,3 +187,24 @@ void drawGameConnectScreen()
     glEnd();
     glDisable(GL_TEXTURE_2D);
 }
+
+WallMenuLayout fourPanelMenuLayout(TextureId lit, TextureId label, float depth)
+{
+    WallMenuLayout layout = {};
+    layout.count = 4;
+    static const float angles[4] = {-35, 35, 35, -35};
+    for (int k = 0; k < 4; k++) {
+        layout.side[k] = k < 2 ? -1 : 1;
+        layout.angle[k] = angles[k];
+    }
+    layout.baseHalfHeight = 12;
+    layout.labelHalfHeight = 6;
+    layout.labelLeftZ = 35;
+    layout.labelRightZ = 35;
+    layout.stripHeight = 0.25f;
+    layout.base = menu34Texture;
+    layout.lit = lit;
+    layout.label = label;
+    layout.depth = depth;
+    return layout;
+}

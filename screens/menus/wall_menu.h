@@ -32,6 +32,10 @@ struct WallMenuLayout {
     float baseAlpha = 0.5f;            // layer 0 before the pulse takes its share
 };
 
+// The four-panel form of the multiplayer and options menus: two panels on
+// each wall, labels in quarter strips of `label` and `lit`.
+WallMenuLayout fourPanelMenuLayout(TextureId lit, TextureId label, float depth);
+
 // Draws the panels; `hovered` -1 for none. The backdrop form behind an open
 // page leaves layer 2 out and shows layer 3 at `backdropLabelAlpha`.
 void drawWallPanels(const WallMenuLayout& layout, int hovered, bool backdrop, float backdropLabelAlpha);

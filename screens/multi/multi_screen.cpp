@@ -134,23 +134,8 @@ void updateMultiCamera()
 
 static WallMenuLayout multiMenuLayout()
 {
-    WallMenuLayout layout = {};
-    layout.count = MULTI_PANELS;
-    static const float angles[MULTI_PANELS] = {-35, 35, 35, -35};
-    for (int k = 0; k < MULTI_PANELS; k++) {
-        layout.side[k] = k < 2 ? -1 : 1;
-        layout.angle[k] = angles[k];
-    }
-    layout.baseHalfHeight = 12;
-    layout.labelHalfHeight = 6;
-    layout.labelLeftZ = 35;
-    layout.labelRightZ = 35;
-    layout.stripHeight = 0.25f;
-    layout.base = menu34Texture;
-    layout.lit = menuPictures[5];   // "iftex/arenamenu02"
-    layout.label = menuPictures[1]; // "iftex/arenamenu01"
-    layout.depth = menuSlideOffset;
-    return layout;
+    // "iftex/arenamenu02" lit, "iftex/arenamenu01" labels
+    return fourPanelMenuLayout(menuPictures[5], menuPictures[1], menuSlideOffset);
 }
 
 static int hoveredPanel()

@@ -34,23 +34,8 @@ static void slideMenu()
 
 static WallMenuLayout optionsMenuLayout()
 {
-    WallMenuLayout layout = {};
-    layout.count = 4;
-    static const float angles[4] = {-35, 35, 35, -35};
-    for (int k = 0; k < 4; k++) {
-        layout.side[k] = k < 2 ? -1 : 1;
-        layout.angle[k] = angles[k];
-    }
-    layout.baseHalfHeight = 12;
-    layout.labelHalfHeight = 6;
-    layout.labelLeftZ = 35;
-    layout.labelRightZ = 35;
-    layout.stripHeight = 0.25f;
-    layout.base = menu34Texture;
-    layout.lit = menuPictures[6];   // "iftex/ctrlmenu02"
-    layout.label = menuPictures[2]; // "iftex/ctrlmenu01"
-    layout.depth = optionsMenuDepth;
-    return layout;
+    // "iftex/ctrlmenu02" lit, "iftex/ctrlmenu01" labels
+    return fourPanelMenuLayout(menuPictures[6], menuPictures[2], optionsMenuDepth);
 }
 
 static int updateMenuHover()

@@ -132,6 +132,8 @@ TEST_F(ActorWeapons, ComputerShotsDrawTheirAimErrorAndNeedNoTarget)
     } cases[] = {
         {"no aim error", AI_COMPUTER, 0, 10, 1, 9, 0.001f},
         {"5 degrees", AI_COMPUTER, 50, 10, 1, 9, 7.1f},
+        // A saturated error from a spawn record still aims somewhere.
+        {"saturated aim error", AI_COMPUTER, INT32_MAX, 10, 1, 9, 180.0f},
         {"unlimited ammunition", AI_COMPUTER_UNLIMITED, 0, 0, 1, 0, 0.001f},
         {"out of ammunition", AI_COMPUTER, 0, 0, 0, 0, 0},
     };

@@ -55,7 +55,7 @@ TEST_F(WorldTest, DamagedZoneRecordsEndInTheirReports)
          "records past their section(724/720) in Test.bfd - loadTriggerInfoFrom()",
          [](Stage& s) { s.loadMissionInfoFrom("Test.bfd"); }},
         {"section 1 smaller than its records", [](ZoneSource& z) { z.sectionPadding[0] = -1; },
-         "records past their section(1236/1235) in Test.bfd - loadObjectInfoFrom()",
+         "records past their section(1412/1411) in Test.bfd - loadObjectInfoFrom()",
          [](Stage& s) { s.loadObjectInfoFrom("Test.bfd", SHADING_CACHE_READ); }},
         {"33 multiplayer starts",
          [](ZoneSource& z) { z.playInfos.insert(z.playInfos.end(), 17, z.playInfos[1]); },

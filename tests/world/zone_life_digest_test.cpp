@@ -7,8 +7,8 @@ TEST_F(ZoneLifeTest, TheDigestTellsTriggersMessagesDoorsAndItems)
 {
     world->loadZone("Arena");
     Stage& s = *world->stage;
-    // The player waits on the first item point, walks to the door and
-    // leaves it once it is open.
+    // The player waits on the first item point, passes the hatch, walks to
+    // the door and leaves it once it is open.
     const ItemPoint& item = s.itemPoints[0];
     spawnPlayerAt(item.position);
     ZoneLifeWatch watch;
@@ -16,19 +16,28 @@ TEST_F(ZoneLifeTest, TheDigestTellsTriggersMessagesDoorsAndItems)
     std::string digest;
     const float dt = 0.25f;
     float respawn = s.itemKinds[item.type].respawnTime;
-    // Put where the next update starts it from.
-    auto moveTo = [&](const Vec3& p) { s.actors[0].current.position = s.actors[0].next.position = p; };
     for (float time = dt; time <= respawn + 1; time += dt) {
         if (time > 1)
-            moveTo(s.objectPool[3].position + Vec3{0, -50, -1000});
+            s.actors[0].current.position = s.objectPool[7].position + Vec3{0, -50, 0};
+        if (time > 1.5f)
+            s.actors[0].current.position = s.objectPool[3].position + Vec3{0, -50, -1000};
         if (time > 3)
-            moveTo({0, 0, -8000});
+            s.actors[0].current.position = {0, 0, -8000};
         s.processWorldBy(dt, 0);
         digest += describeZoneLifeBy(s, watch, time);
     }
     for (const char* event : {"trigger 0 fired", "message text 0 colour 3", "| Two hostile machines are closing in.",
-                              "object 3 opens", "object 3 stops at 100%", "item point 0 (type 0) taken",
+                              "object 7 opens", "object 7 closes",
+                              "object 7 stops at 0%", "object 3 opens", "object 3 stops at 100%", "item point 0 (type 0) taken",
                               "item point 0 (type 0) respawns"})
         EXPECT_NE(digest.find(event), std::string::npos) << event << "\n" << digest;
     EXPECT_EQ(digest.find("trigger 1 fired"), std::string::npos) << digest;
+}
+
+TEST_F(ZoneLifeTest, WorldRunPrintsTheZonesLife)
+{
+    std::string output;
+    ASSERT_EQ(runProgram({VEMO_DATA_TOOL, "world-run", dir.path(), "Arena", "9", "1"}, ".", &output), 0) << output;
+    for (const char* event : {"5.03 trigger 0 fired", "message text 0 colour 3", "object 7 opens", "object 7 closes"})
+        EXPECT_NE(output.find(event), std::string::npos) << event << "\n" << output;
 }

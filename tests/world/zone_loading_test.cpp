@@ -174,7 +174,7 @@ TEST_F(WorldTest, DamagedShadingCacheIsIgnored)
         dir.write(cachePath, std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()));
         s.loadObjectInfoFrom("Test.bfd", SHADING_CACHE_READ);
         EXPECT_EQ(s.objectShadingColorLoaded, 0);
-        EXPECT_EQ(s.objectCount, 7);
+        EXPECT_EQ(s.objectCount, 8);
     }
 }
 

@@ -24,22 +24,6 @@ TEST_F(ZoneLifeTest, ObjectsSharingAShapeTakeTheirOwnColours)
     EXPECT_EQ(memcmp(a.baseColors, b.baseColors, sizeof(PackedColor) * v), 0);
 }
 
-TEST_F(ZoneLifeTest, TheThousandAndFirstObjectIsRefused)
-{
-    ZoneSource zone = makeSampleZone(0);
-    ObjectInfo box = zone.objects[0];
-    zone.objects.assign(OBJECT_POOL_SIZE + 1, box);
-    zone.objects.back().position.x = -1;
-    writeZone(zone);
-    CapturedReports reports;
-    world->loadZone("Test");
-    const Stage& s = *world->stage;
-    EXPECT_EQ(s.objectCount, OBJECT_POOL_SIZE);
-    EXPECT_EQ(s.objectPool[OBJECT_POOL_SIZE - 1].active, 1);
-    ASSERT_EQ(reports.reports.size(), 1u);
-    EXPECT_EQ(reports.reports[0].text, "objectPool overflow(1001/1000)-addObjectBy()");
-}
-
 TEST_F(ZoneLifeTest, AnimationRunsByPlayMode)
 {
     struct Case {

@@ -7,11 +7,13 @@
 #include "foundation/platform/file_utils.h"
 #include "tools/writers/sample_zones.h"
 #include "tools/writers/world_harness.h"
+#include "tools/writers/zone_life_digest.h"
 #include "tools/writers/zone_writer.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -162,7 +164,8 @@ enum {
     MULTIPLAYER_KIND = 2,
     SHOWN_MACHINES = 16,
     DEFAULT_RUN_MACHINES = 16,
-    DIGEST_FRAMES = 60
+    DIGEST_FRAMES = 60,
+    RUN_FRAME_LIMIT = 60 * 60 * 60 // an hour of a run
 };
 // A computer machine this close to the player's counts as following it.
 static const float NEAR_PLAYER = 6000;
@@ -182,17 +185,75 @@ static void viewStartsBy(const Stage& s, Vec3* eye, float* heading, float* pitch
     *pitch = atan2f(d.y, sqrtf(d.x * d.x + d.z * d.z)) * tenthsPerRadian;
 }
 
+// A run as world-run steps it: the random sequence from its start and the
+// machines at the zone's starts, turning to each other and firing. The
+// player's machine alone plays the zone's mission, which spawns its
+// computer-driven machines.
+static void startRunBy(WorldHarness& world, const char* zone, int machines)
+{
+    world.loadZone(zone, machines == 1 ? SINGLE_PLAYER_KIND : MULTIPLAYER_KIND);
+    randomIndex = 0;
+    world.spawnMachinesAtStartsBy(machines);
+    world.firing = 1;
+}
+
+static bool writePictureBy(WorldHarness& world, const std::string& picture)
+{
+    if (world.gl.writeFramePng(picture))
+        return true;
+    fprintf(stderr, "vemo-data: cannot write %s\n", picture.c_str());
+    return false;
+}
+
+// Frame `frames` of a run, seen from behind the player's machine.
+static int renderRunFrameBy(WorldHarness& world, const char* zone, int frames, int machines,
+                            const std::string& picture)
+{
+    startRunBy(world, zone, machines);
+    for (int i = 0; i < frames; i++)
+        world.stepWorldBy(RUN_FRAME_TIME);
+    const Stage& s = *world.stage;
+    world.renderFrame(s.eye, s.direction);
+    if (!writePictureBy(world, picture))
+        return 1;
+    printf("%s: frame %d of %d machines  shots %d hits %d kills %d  bullets %d effects %d\n", s.zoneName, frames,
+           machines, world.combat.shots, world.combat.hits, world.combat.kills, s.bulletCount, s.effectCount);
+    return 0;
+}
+
+// A whole number within low..high, the whole text and nothing else.
+static bool wholeNumberOf(const char* text, long low, long high, int* out)
+{
+    char* end = nullptr;
+    long value = strtol(text, &end, 10);
+    if (end == text || *end || value < low || value > high)
+        return false;
+    *out = (int)value;
+    return true;
+}
+
+static int zoneRenderUsage()
+{
+    fprintf(stderr, "usage: vemo-data zone-render DIR ZONE OUT.png [x y z heading pitch | frame N [MACHINES]]\n");
+    return 2;
+}
+
 static int runZoneRender(int argc, char** argv)
 {
-    if (argc != 4 && argc != 9) {
-        fprintf(stderr, "usage: vemo-data zone-render DIR ZONE OUT.png [x y z heading pitch]\n");
-        return 2;
-    }
+    bool run = argc >= 6 && !strcmp(argv[4], "frame");
+    if (run ? argc > 7 : argc != 4 && argc != 9)
+        return zoneRenderUsage();
+    int frames = 0, machines = SHOWN_MACHINES;
+    if (run && (!wholeNumberOf(argv[5], 0, RUN_FRAME_LIMIT, &frames) ||
+                (argc == 7 && !wholeNumberOf(argv[6], 1, ACTOR_COUNT, &machines))))
+        return zoneRenderUsage();
     std::string picture = outsidePathOf(argv[3]);
     std::unique_ptr<WorldHarness> harness = worldIn(argv[1]);
     if (!harness)
         return 1;
     WorldHarness& world = *harness;
+    if (run)
+        return renderRunFrameBy(world, argv[2], frames, machines, picture);
     world.loadZone(argv[2], MULTIPLAYER_KIND);
     world.spawnMachinesAtStartsBy(SHOWN_MACHINES);
     world.stepWorldBy(0); // poses them where they stand
@@ -211,17 +272,16 @@ static int runZoneRender(int argc, char** argv)
     world.stage->updateLightFactors();
     world.stage->processObjectsBy(0);
     world.renderFrame(eye, viewDirectionOf(pitch, heading));
-    if (!world.gl.writeFramePng(picture)) {
-        fprintf(stderr, "vemo-data: cannot write %s\n", picture.c_str());
+    if (!writePictureBy(world, picture))
         return 1;
-    }
     printf("%s: from (%g, %g, %g) heading %g pitch %g\n", s.zoneName, eye.x, eye.y, eye.z, heading, pitch);
     return 0;
 }
 
 static DataCommand zoneRenderCommand("zone-render",
-                                     "zone-render DIR ZONE OUT.png [x y z heading pitch]   draw a zone at 640x480 with"
-                                     " machines at its starts (angles in tenths of a degree)",
+                                     "zone-render DIR ZONE OUT.png [x y z heading pitch | frame N [MACHINES]]   draw a"
+                                     " zone at 640x480 with machines at its starts (angles in tenths of a degree), or"
+                                     " frame N of a world-run from behind the player",
                                      runZoneRender);
 
 // The computer machines: how many there are, how many have the player's
@@ -251,8 +311,11 @@ static void printDigestBy(const WorldHarness& world, float seconds)
     for (int slot = 0; slot < s.actorCount; slot++)
         active += s.actors[slot].inUse && s.actors[slot].lifeState == ACTOR_ACTIVE;
     const Vec3& p = s.actors[0].current.position;
-    printf("%7.2f s  frame %6d  actors %3d active %3d  player (%.1f, %.1f, %.1f)  digest %016llx\n", seconds,
-           world.frame, s.actorCount, active, p.x, p.y, p.z, (unsigned long long)world.digestWorld().hash);
+    const CombatCounts& c = world.combat;
+    printf("%7.2f s  frame %6d  actors %3d active %3d  player (%.1f, %.1f, %.1f)  shots %5d hits %5d kills %3d  "
+           "bullets %3d effects %4d  digest %016llx\n",
+           seconds, world.frame, s.actorCount, active, p.x, p.y, p.z, c.shots, c.hits, c.kills, s.bulletCount,
+           s.effectCount, (unsigned long long)world.digestWorld().hash);
     printControlSummaryBy(s);
 }
 
@@ -274,15 +337,14 @@ static int runWorldRun(int argc, char** argv)
     if (!harness)
         return 1;
     WorldHarness& world = *harness;
-    // The player's machine alone plays the zone's mission, which spawns its
-    // computer-driven machines.
-    world.loadZone(argv[2], machines == 1 ? SINGLE_PLAYER_KIND : MULTIPLAYER_KIND);
-    randomIndex = 0;
-    world.spawnMachinesAtStartsBy(machines);
+    startRunBy(world, argv[2], machines);
     int frames = (int)lroundf(seconds / RUN_FRAME_TIME);
     printDigestBy(world, 0);
+    ZoneLifeWatch watch;
+    startZoneLifeWatchBy(*world.stage, watch);
     for (int i = 1; i <= frames; i++) {
         world.stepWorldBy(RUN_FRAME_TIME);
+        fputs(describeZoneLifeBy(*world.stage, watch, i * RUN_FRAME_TIME).c_str(), stdout);
         if (i % DIGEST_FRAMES == 0 || i == frames)
             printDigestBy(world, i * RUN_FRAME_TIME);
     }
@@ -290,8 +352,8 @@ static int runWorldRun(int argc, char** argv)
 }
 
 static DataCommand worldRunCommand("world-run",
-                                   "world-run DIR ZONE SECONDS [MACHINES]   step machines at a zone's starts and print"
-                                   " state digests every second",
+                                   "world-run DIR ZONE SECONDS [MACHINES]   step firing machines at a zone's starts and"
+                                   " print shots, hits, kills and state digests every second",
                                    runWorldRun);
 
 static bool writeZoneSeeds(const std::string& folder)

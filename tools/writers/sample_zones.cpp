@@ -46,7 +46,7 @@ static ObjectInfo object(const char* shape, int flags, Vec3 position)
 }
 
 // Boxes and a tower, a door that opens when a machine comes near, a gate on
-// a timer, a glowing lamp and an invisible wall.
+// a timer, a glowing lamp, an invisible wall and a hatch.
 static std::vector<ObjectInfo> zoneObjects(float spread)
 {
     ObjectInfo door = object("BOX", OBJECT_OPENS_NEAR, {0, 50, 6000 * spread});
@@ -63,8 +63,14 @@ static std::vector<ObjectInfo> zoneObjects(float spread)
     const float turn = 0.38268343f; // a quarter turn about y, halved: 45 degrees
     ObjectInfo tower = object("TOWER", 0, {-3000 * spread, 0, -3000 * spread});
     tower.rotation = {0, turn, 0, 0.92387953f};
+    // A hatch beside the machines' path that they pass through in less time
+    // than its opening run takes, so that it closes behind them.
+    ObjectInfo hatch = object("BOX", OBJECT_OPENS_NEAR | OBJECT_NO_COLLISION, {0, 50, 3000});
+    hatch.range = 12;
+    hatch.period = DOOR_PERIOD;
+    strcpy(hatch.animation, "Door");
     return {object("BOX", 0, {2000 * spread, 50, 0}), object("BOX", 0, {2000 * spread, 150, 0}), tower, door, gate,
-            lamp, object("BOX", OBJECT_UNLIT_HIDDEN, {0, 50, -4000 * spread})};
+            lamp, object("BOX", OBJECT_UNLIT_HIDDEN, {0, 50, -4000 * spread}), hatch};
 }
 
 static PlayInfo play(int kind, Vec3 position, float angle1, float angle2)
@@ -177,7 +183,7 @@ static ActorSpawnInfo spawn(int type, Vec3 position, float heading)
     info.shield = 50;
     info.speed = 60;
     info.turnRate = 90;
-    info.radarRange = 80;
+    info.radarRange = 300;
     info.aimError = 3;
     info.strafeRange = 10;
     info.heightRange = 2;
@@ -408,6 +414,18 @@ static std::vector<unsigned char> drawHudTexture(int index)
     return rgba;
 }
 
+// Pool images keep no alpha of their own: the grey levels of an "_ALPHA"
+// companion are the picture's opacity.
+static std::vector<unsigned char> alphaMaskOf(const std::vector<unsigned char>& rgba)
+{
+    std::vector<unsigned char> mask(rgba.size());
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        mask[i] = mask[i + 1] = mask[i + 2] = rgba[i + 3];
+        mask[i + 3] = 255;
+    }
+    return mask;
+}
+
 static SkeletonSource doorSkeleton()
 {
     SkeletonSource s;
@@ -448,10 +466,10 @@ bool writeSampleZones()
     for (int i = 0; i < 10; i++) {
         char name[16];
         snprintf(name, sizeof(name), "Texture\\%02d", i);
-        bool added = isHudTexture(i) ? addSampleTexture(name, HUD_TEXTURE_SIZE, HUD_TEXTURE_SIZE, drawHudTexture(i))
-                                     : addSampleTexture(name, EFFECT_TEXTURE_SIZE, EFFECT_TEXTURE_SIZE,
-                                                        drawEffectTexture(i));
-        if (!added)
+        int size = isHudTexture(i) ? HUD_TEXTURE_SIZE : EFFECT_TEXTURE_SIZE;
+        std::vector<unsigned char> picture = isHudTexture(i) ? drawHudTexture(i) : drawEffectTexture(i);
+        if (!addSampleTexture(name, size, size, picture) ||
+            !addSampleTexture(std::string(name) + "_ALPHA", size, size, alphaMaskOf(picture)))
             return false;
     }
     for (PackItem& shape : makeEffectShapes())

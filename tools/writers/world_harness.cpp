@@ -6,6 +6,7 @@
 #include "foundation/model/skeleton_manager.h"
 #include "foundation/platform/gl_window.h"
 #include "tools/writers/sample_components.h"
+#include "tools/writers/zone_life_digest.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -162,7 +163,9 @@ WorldDigest WorldHarness::digestWorld() const
 {
     WorldDigest digest;
     appendMotionDigestBy(digest, *stage);
+    appendCombatDigestBy(digest, *stage, combat);
     appendControlDigestBy(digest, *stage);
+    appendZoneLifeDigestBy(digest, *stage);
     return digest;
 }
 
@@ -214,6 +217,8 @@ void WorldHarness::spawnMachinesAtStartsBy(int count)
             stage->allocActorBy(machine, -1, 0, placement);
     }
     frame = 0;
+    combat = CombatCounts{};
+    combat.lastSerial = stage->bulletSerial;
 }
 
 // Each step holds its controls for a time; the script loops. Rates are per
@@ -260,10 +265,16 @@ void WorldHarness::stepWorldBy(float dt)
 {
     Stage& s = *stage;
     float seconds = frame * dt;
-    for (int slot = 0; slot < s.actorCount; slot++)
-        if (s.actors[slot].inUse)
-            s.setActorInputBy(slot, scriptedInputOf(slot, seconds, dt));
+    for (int slot = 0; slot < s.actorCount; slot++) {
+        if (!s.actors[slot].inUse)
+            continue;
+        ActorInput input = scriptedInputOf(slot, seconds, dt);
+        if (firing)
+            aimAtNearestEnemyBy(s, slot, dt, input);
+        s.setActorInputBy(slot, input);
+    }
     s.processWorldBy(dt, 0);
+    countCombatBy(s, combat);
     Vec3 eye = s.eye, direction = s.direction;
     if (s.playerActor >= 0 && s.actors[s.playerActor].inUse) {
         const ActorMotion& m = s.actors[s.playerActor].current;

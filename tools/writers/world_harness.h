@@ -4,6 +4,7 @@
 #include "foundation/image/texture_manager.h"
 #include "foundation/render/view_volume.h"
 #include "tools/writers/offscreen_gl.h"
+#include "tools/writers/world_combat.h"
 #include "world/stage.h"
 
 #include <cstdint>
@@ -65,6 +66,10 @@ public:
     WorldDigest digestWorld() const;
     // The frames stepped since the machines were spawned.
     int32_t frame = 0;
+    // 1: every machine turns to the nearest enemy and fires.
+    int32_t firing = 0;
+    // Since the machines were spawned.
+    CombatCounts combat;
 
     // One world frame as the playing mode draws it, from `eye` along
     // `direction` with the window layer's field of view and planes; the

@@ -70,3 +70,26 @@ std::string describeZoneLifeBy(const Stage& stage, ZoneLifeWatch& watch, float t
     describeItems(stage, watch, time, out);
     return out;
 }
+
+void appendZoneLifeDigestBy(WorldDigest& digest, const Stage& stage)
+{
+    digest.addInt(stage.missionClock);
+    digest.addFloat(stage.missionClockFraction);
+    for (int i = 0; i < stage.triggerCount; i++) {
+        digest.addInt(stage.triggers[i].enabled);
+        digest.addInt(stage.triggers[i].fired);
+    }
+    digest.addInt(stage.messageWriteCount);
+    digest.addInt(stage.messageReadCount);
+    for (int slot = 0; slot < stage.objectCount; slot++) {
+        const ZoneObject& object = stage.objectPool[slot];
+        digest.addInt(object.active);
+        digest.addInt(object.moving);
+        digest.addFloat(object.animationTime);
+        digest.addFloat(object.animationSpeed);
+    }
+    for (int point = 0; point < stage.numOfItemPoint; point++) {
+        digest.addInt(stage.itemPoints[point].state);
+        digest.addFloat(stage.itemPoints[point].timer);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/writers/world_harness.h"
 #include "world/stage.h"
 
 #include <string>
@@ -17,3 +18,7 @@ struct ZoneLifeWatch {
 void startZoneLifeWatchBy(const Stage& stage, ZoneLifeWatch& watch);
 // One line per event of the frame just run, each headed by the time.
 std::string describeZoneLifeBy(const Stage& stage, ZoneLifeWatch& watch, float time);
+
+// The mission clock, the triggers, the message ring, the objects' runs and
+// poses and the item points' states.
+void appendZoneLifeDigestBy(WorldDigest& digest, const Stage& stage);
