@@ -4,7 +4,9 @@
 #include "foundation/platform/data_path.h"
 #include "foundation/platform/gl_window.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 ErrorReporter consoleReporter("class Console");
@@ -22,6 +24,7 @@ static const struct {
 Console::Console()
 {
     frameTimer.clear();
+    std::fill(std::begin(itemPictures), std::end(itemPictures), -1);
     viewVolume.initBy(10000, 1000, 20000, 4000, 400, 10000, viewVolumeMemory, VIEW_VOLUME_MEMORY_SIZE);
     stage.initBy("Stage", "Map", "Texture", "Shape", "Skeleton", "Actor", "Bullet", "Effect", "Scene");
     stage.loadActorComponentInfoFrom("Data/Component.dat");

@@ -29,7 +29,8 @@ enum {
     MESSAGE_TEXT_SIZE = 256,
     NOTICE_NAME_SIZE = 64,
     NOTICE_CHAT_SIZE = 57,
-    CHEAT_CODE_COUNT = 5
+    CHEAT_CODE_COUNT = 5,
+    ITEM_PICTURE_COUNT = 32
 };
 
 // In-game modes.
@@ -251,6 +252,9 @@ public:
     void renderPlayerDesignBy(const Vec3& eye, const Vec3& direction, const Vec3& up, int highlight, int width,
                               int height);
     int processTestDriveMode();
+    // The Stage's camera matrices into GL and the render queue, which it
+    // empties.
+    void beginWorldQueue();
 
     // The message log and the event texts.
     void resetMessagesBy(float lifetime);
@@ -269,6 +273,7 @@ public:
     void announceCheatBy(int slot, int index);
     void announceKillBy(int victim, int killer);
     void announceConnectionLost();
+    const char* teamNameBy(int team);
 
     // The HUD and the in-game menu.
     void renderActorMarkers();
@@ -378,6 +383,10 @@ public:
     float zoneWaitTimer = 0;
     // Whether Escape was pressed during the current loading step.
     int32_t loadingEscape = 0;
+    // The status panel's weapon pictures by item, loaded when first shown.
+    TextureId itemPictures[ITEM_PICTURE_COUNT];
+    // The name of a team that holds no team slot.
+    char teamNameFallback[16] = {};
 
     // Game messages and replays.
     void closeReplayFile();

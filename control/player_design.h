@@ -24,3 +24,20 @@ struct PlayerDesign {
     float factor1[DESIGN_PAINT_PARTS][2] = {};
     float factor2[DESIGN_PAINT_PARTS][2] = {};
 };
+
+// A part index wrapped into a table of `count` entries, so that stepping
+// past either end comes round; an empty table gives 0.
+int wrapPartIndexBy(int index, int count);
+
+// An item index kept when the item table holds it, else -1 (no item): the
+// value may come from a stored profile or an account.
+int checkedItemIndexBy(int index, int count);
+
+// The test drive's camera distance a frame nearer or farther, within
+// 500..10000.
+float nearerTestDriveDistanceBy(float distance, float seconds);
+float fartherTestDriveDistanceBy(float distance, float seconds);
+
+// The previous (-1) or next (1) entry of a table of `count`, stopping at its
+// ends.
+int steppedPartIndexBy(int index, int step, int count);

@@ -14,6 +14,7 @@
 #include "foundation/platform/file_utils.h"
 #include "foundation/platform/gl_window.h"
 #include "foundation/platform/input_devices.h"
+#include "foundation/platform/virtual_keys.h"
 #include "foundation/text2d/pen_font.h"
 #include "foundation/text2d/text_renderer.h"
 #include "network/peer_session.h"
@@ -145,21 +146,6 @@ void Console::loadReplayStepBy(int step)
 }
 
 // --- the replay mode
-
-enum {
-    VK_RBUTTON = 0x02,
-    VK_SHIFT = 0x10,
-    VK_ESCAPE = 0x1B,
-    VK_SPACE = 0x20,
-    VK_LEFT = 0x25,
-    VK_UP = 0x26,
-    VK_RIGHT = 0x27,
-    VK_DOWN = 0x28,
-    VK_MULTIPLY = 0x6A,
-    VK_ADD = 0x6B,
-    VK_SUBTRACT = 0x6D,
-    VK_DIVIDE = 0x6F
-};
 
 static const float actorShotTime = 14;
 static const float viewShotTime = 7;

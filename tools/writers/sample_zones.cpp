@@ -1,7 +1,9 @@
 #include "tools/writers/sample_zones.h"
 
+
 #include "foundation/math/angle.h"
 #include "tools/writers/data_writer.h"
+#include "tools/writers/hud_cells.h"
 #include "tools/writers/mission_text_writer.h"
 #include "tools/writers/sample_textures.h"
 #include "tools/writers/shape_writer.h"
@@ -397,6 +399,21 @@ static std::vector<unsigned char> drawEffectTexture(int index)
     return rgba;
 }
 
+// A HUD texture: the effect picture spread over the atlas, the HUD's cells
+// painted over it.
+static std::vector<unsigned char> drawHudTexture(int index)
+{
+    const int size = HUD_TEXTURE_SIZE, scale = (int)HUD_TEXTURE_SIZE / (int)EFFECT_TEXTURE_SIZE;
+    std::vector<unsigned char> effect = drawEffectTexture(index), rgba((size_t)size * size * 4);
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++)
+            for (int c = 0; c < 4; c++)
+                rgba[((size_t)y * size + x) * 4 + c] =
+                    effect[((size_t)(y / scale) * EFFECT_TEXTURE_SIZE + x / scale) * 4 + c];
+    paintHudCellsBy(index, rgba);
+    return rgba;
+}
+
 // Pool images keep no alpha of their own: the grey levels of an "_ALPHA"
 // companion are the picture's opacity.
 static std::vector<unsigned char> alphaMaskOf(const std::vector<unsigned char>& rgba)
@@ -449,10 +466,10 @@ bool writeSampleZones()
     for (int i = 0; i < 10; i++) {
         char name[16];
         snprintf(name, sizeof(name), "Texture\\%02d", i);
-        std::vector<unsigned char> picture = drawEffectTexture(i);
-        if (!addSampleTexture(name, EFFECT_TEXTURE_SIZE, EFFECT_TEXTURE_SIZE, picture) ||
-            !addSampleTexture(std::string(name) + "_ALPHA", EFFECT_TEXTURE_SIZE, EFFECT_TEXTURE_SIZE,
-                              alphaMaskOf(picture)))
+        int size = isHudTexture(i) ? HUD_TEXTURE_SIZE : EFFECT_TEXTURE_SIZE;
+        std::vector<unsigned char> picture = isHudTexture(i) ? drawHudTexture(i) : drawEffectTexture(i);
+        if (!addSampleTexture(name, size, size, picture) ||
+            !addSampleTexture(std::string(name) + "_ALPHA", size, size, alphaMaskOf(picture)))
             return false;
     }
     for (PackItem& shape : makeEffectShapes())
