@@ -355,11 +355,11 @@ TEST_F(ComponentFileTest, DamagedComponentFilesEndInTheirReports)
         {"booster thruster part", [](ComponentSet& s) { s.boosters[2].thrusterParts[0] = -1; }, noByteDamage,
          "invalid thrusterParts(-1) of ActorBoosterInfo 2 (BS-3 HEAVY)" IN_FILE},
         {"ammunition kind", [](ComponentSet& s) { s.items[7].ammoKind = 4; }, noByteDamage,
-         "invalid ammoKind(4) of ActorItemInfo 7 (WEAPON\\RP-4 ROCKET POD)" IN_FILE},
+         "invalid ammoKind(4) of ActorItemInfo 7 (ITEM\\RP-4 ROCKET POD)" IN_FILE},
         {"third-person muzzle", [](ComponentSet& s) { s.items[0].muzzleParts[1][0] = 4; }, noByteDamage,
-         "invalid muzzleParts(4) of ActorItemInfo 0 (WEAPON\\MG-10)" IN_FILE},
+         "invalid muzzleParts(4) of ActorItemInfo 0 (ITEM\\MG-10)" IN_FILE},
         {"shoulder muzzle", [](ComponentSet& s) { s.items[25].muzzleParts5[0][0] = -2; }, noByteDamage,
-         "invalid muzzleParts5(-2) of ActorItemInfo 25 (WEAPON\\RL-1 ROCKET LAUNCHER)" IN_FILE},
+         "invalid muzzleParts5(-2) of ActorItemInfo 25 (ITEM\\RL-1 ROCKET LAUNCHER)" IN_FILE},
     };
     for (const DamagedCase& c : cases) {
         ComponentSet set = makeSampleComponents();
