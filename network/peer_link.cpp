@@ -33,6 +33,7 @@ public:
     {
         return transport.receive(from, to, buffer, size);
     }
+    PeerTraffic traffic() override { return transport.traffic(); }
 
 private:
     PeerTransport transport;

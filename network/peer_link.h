@@ -22,6 +22,8 @@ public:
     virtual int getPlayerName(uint32_t id, char* buffer, uint32_t* size) = 0;
     virtual int send(uint32_t from, uint32_t to, const void* data, uint32_t size, bool guaranteed) = 0;
     virtual int receive(uint32_t* from, uint32_t* to, void* buffer, uint32_t* size) = 0;
+    // What this link has put on the wire; nothing for a link without one.
+    virtual PeerTraffic traffic() { return {}; }
 };
 
 // Makes the link of a new connection: the transport over the network

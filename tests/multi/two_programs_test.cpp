@@ -7,14 +7,11 @@
 #include "shell/startup.h"
 #include "tests/lobby/lobby_test_helpers.h"
 #include "tests/multi/program_driver.h"
+#include "tests/support/child_program.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 
 // Two whole programs on loopback, each in its own data directory and played
@@ -160,92 +157,25 @@ void observe(uint32_t message, uintptr_t wParam, intptr_t)
     }
 }
 
-// A port free for both UDP and TCP on loopback.
-int freePeerPort()
+void runHost(int key)
 {
-    for (int attempt = 0; attempt < 20; attempt++) {
-        int tcp = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        socklen_t size = sizeof(address);
-        if (bind(tcp, (sockaddr*)&address, size) != 0 || getsockname(tcp, (sockaddr*)&address, &size) != 0) {
-            close(tcp);
-            continue;
-        }
-        int udp = socket(AF_INET, SOCK_DGRAM, 0);
-        bool free = bind(udp, (sockaddr*)&address, sizeof(address)) == 0;
-        int port = ntohs(address.sin_port);
-        close(udp);
-        close(tcp);
-        if (free)
-            return port;
-    }
-    return 0;
+    planHost((SDL_Scancode)key);
+    messageObserver = observe;
+    WinMain(1);
 }
 
-void writeNetworkSettings(const std::string& folder, int peerPort, int lobbyPort)
+void runGuest(int key)
 {
-    char text[300];
-    snprintf(text, sizeof(text),
-             "peer-port %d\nlan-search 127.0.0.1:%d\nlan-broadcast 0\nroom-server 127.0.0.1\nlobby-port %d\n", peerPort,
-             peerPort, lobbyPort);
-    writeText(folder + "/initdata/network.cfg", text);
+    planGuest((SDL_Scancode)key);
+    messageObserver = observe;
+    WinMain(1);
 }
-
-// One program as a child process: its report comes back on a pipe.
-struct Player {
-    pid_t pid = -1;
-    int output = -1;
-    std::string text;
-    int status = -1;
-
-    void start(const std::string& folder, void (*plan)(SDL_Scancode), SDL_Scancode key)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 2);
-            close(fds[0]);
-            if (chdir(folder.c_str()) != 0)
-                _exit(126);
-            plan(key);
-            messageObserver = observe;
-            WinMain(1);
-            _exit(3);
-        }
-        close(fds[1]);
-        output = fds[0];
-        fcntl(output, F_SETFL, O_NONBLOCK);
-    }
-    bool poll()
-    {
-        char bytes[512];
-        ssize_t got;
-        while ((got = read(output, bytes, sizeof(bytes))) > 0)
-            text.append(bytes, (size_t)got);
-        if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid)
-            pid = -1;
-        return pid < 0;
-    }
-    ~Player()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (output >= 0)
-            close(output);
-    }
-};
 
 class TwoPrograms : public ::testing::Test {
 protected:
     TempDataDir root;
     std::string hostDir, guestDir;
-    Player host, guest;
+    ChildProgram host, guest;
 
     void SetUp() override
     {
@@ -262,8 +192,8 @@ protected:
         ASSERT_GT(peerPort, 0);
         writeNetworkSettings(hostDir, peerPort, lobbyPort);
         writeNetworkSettings(guestDir, peerPort, lobbyPort);
-        host.start(hostDir, planHost, hostKey);
-        guest.start(guestDir, planGuest, guestKey);
+        host.start(hostDir, runHost, hostKey);
+        guest.start(guestDir, runGuest, guestKey);
         for (int waited = 0; waited < RUN_SECONDS * 100; waited++) {
             bool hostDone = host.poll();
             bool guestDone = guest.poll();
@@ -285,8 +215,8 @@ TEST_F(TwoPrograms, OnTheLanOneCreatesARoomAndTheOtherFindsAndJoinsIt)
     play(1, SDL_SCANCODE_I, SDL_SCANCODE_I);
     EXPECT_NE(host.text.find(std::string(hostReport) + "\n"), std::string::npos) << host.text;
     EXPECT_NE(guest.text.find(std::string("listed \"Host room\"; ") + guestReport), std::string::npos) << guest.text;
-    EXPECT_TRUE(WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0);
-    EXPECT_TRUE(WIFEXITED(guest.status) && WEXITSTATUS(guest.status) == 0);
+    EXPECT_TRUE(host.exitedWithZero());
+    EXPECT_TRUE(guest.exitedWithZero());
 }
 
 TEST_F(TwoPrograms, ThroughTheRoomServerTheRoomIsListedWithItsPingAndJoinedByItsSessionPoll)
@@ -297,8 +227,8 @@ TEST_F(TwoPrograms, ThroughTheRoomServerTheRoomIsListedWithItsPingAndJoinedByIts
     EXPECT_NE(host.text.find(std::string(hostReport) + "\n"), std::string::npos) << host.text;
     EXPECT_NE(guest.text.find(std::string("listed \"Host room\" with its ping; ") + guestReport), std::string::npos)
         << guest.text;
-    EXPECT_TRUE(WIFEXITED(host.status) && WEXITSTATUS(host.status) == 0);
-    EXPECT_TRUE(WIFEXITED(guest.status) && WEXITSTATUS(guest.status) == 0);
+    EXPECT_TRUE(host.exitedWithZero());
+    EXPECT_TRUE(guest.exitedWithZero());
 }
 
 } // namespace
