@@ -466,7 +466,7 @@ bool writeSampleZones()
     for (int i = 0; i < 10; i++) {
         char name[16];
         snprintf(name, sizeof(name), "Texture\\%02d", i);
-        int size = isHudTexture(i) ? HUD_TEXTURE_SIZE : EFFECT_TEXTURE_SIZE;
+        int size = isHudTexture(i) ? (int)HUD_TEXTURE_SIZE : (int)EFFECT_TEXTURE_SIZE;
         std::vector<unsigned char> picture = isHudTexture(i) ? drawHudTexture(i) : drawEffectTexture(i);
         if (!addSampleTexture(name, size, size, picture) ||
             !addSampleTexture(std::string(name) + "_ALPHA", size, size, alphaMaskOf(picture)))
