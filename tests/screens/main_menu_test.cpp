@@ -125,7 +125,7 @@ TEST_F(MainMenu, ItemsLeadToTheirScreensOrSayTheyAreNotThere)
         int item, wantMode, wantBox;
     } cases[] = {
         {SDL_SCANCODE_K, 0, 300, 1}, {SDL_SCANCODE_M, 1, 400, 0}, {SDL_SCANCODE_L, 2, 300, 1},
-        {SDL_SCANCODE_S, 3, 600, 0}, {SDL_SCANCODE_A, 4, 300, 0},
+        {SDL_SCANCODE_S, 3, 600, 0}, {SDL_SCANCODE_A, 4, 700, 0},
     };
     for (const Case& c : cases) {
         for (bool byKey : {true, false}) {
