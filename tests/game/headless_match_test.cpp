@@ -1,12 +1,12 @@
 #include "control/console.h"
 #include "foundation/platform/message_queue.h"
-#include "foundation/platform/performance_counter.h"
 #include "foundation/platform/platform_events.h"
 #include "foundation/platform/window.h"
 #include "shell/interface_mode.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "tests/support/game_launch.h"
+#include "tests/support/stepped_clock.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/sample_zones.h"
 
@@ -17,21 +17,6 @@
 #include <string>
 
 namespace {
-
-// The game's clock moves a fifteenth of a second at every read, so that a
-// frame is always a full frame of game time, however slow the drawing is.
-int64_t clockNow = 0;
-bool readSteppedCounter(int64_t* value)
-{
-    clockNow += 1000000 / 15;
-    *value = clockNow;
-    return true;
-}
-bool readSteppedFrequency(int64_t* value)
-{
-    *value = 1000000;
-    return true;
-}
 
 enum { DRIVE_FRAMES = 45 };
 
@@ -154,8 +139,7 @@ void observeMatch(uint32_t message, uintptr_t wParam, intptr_t)
 
 void runMatch()
 {
-    performanceCounterReader = readSteppedCounter;
-    performanceFrequencyReader = readSteppedFrequency;
+    useSteppedClock();
     messageObserver = observeMatch;
     WinMain(1);
 }

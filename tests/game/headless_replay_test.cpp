@@ -1,14 +1,14 @@
 #include "control/console.h"
 #include "foundation/platform/message_queue.h"
-#include "foundation/platform/performance_counter.h"
 #include "foundation/platform/platform_events.h"
 #include "foundation/platform/window.h"
 #include "shell/interface_mode.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "tests/support/game_launch.h"
+#include "tests/support/stepped_clock.h"
 #include "tests/support/test_support.h"
-#include "tools/writers/replay_writer.h"
+#include "tests/support/walking_replay.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -18,19 +18,6 @@
 #include <string>
 
 namespace {
-
-int64_t clockNow = 0;
-bool readSteppedCounter(int64_t* value)
-{
-    clockNow += 1000000 / 15;
-    *value = clockNow;
-    return true;
-}
-bool readSteppedFrequency(int64_t* value)
-{
-    *value = 1000000;
-    return true;
-}
 
 struct Row {
     bool launched = false;
@@ -105,34 +92,9 @@ void observeRow(uint32_t message, uintptr_t wParam, intptr_t)
 
 void runRow()
 {
-    performanceCounterReader = readSteppedCounter;
-    performanceFrequencyReader = readSteppedFrequency;
+    useSteppedClock();
     messageObserver = observeRow;
     WinMain(1);
-}
-
-// Two machines walk for three seconds.
-ReplayWriter walkingReplay()
-{
-    ReplayWriter replay(sampleReplayHeader(0));
-    for (int slot : {1, 2}) {
-        GameMessage design = sampleGameMessages()[MESSAGE_DESIGN];
-        design.design.slot = slot;
-        design.design.team = slot;
-        replay.add(0, slot, design);
-    }
-    for (int step = 0; step < 30; step++) {
-        for (int slot : {1, 2}) {
-            GameMessage state = sampleGameMessages()[MESSAGE_ACTOR_STATE];
-            state.state.actorSlot = slot;
-            state.state.id = slot;
-            state.state.hitReport = 0;
-            state.state.weapons[0] = {};
-            state.state.position = {slot * 2000.0f, 200, -3000.0f + step * 50};
-            replay.add(step * 0.1f, slot, state);
-        }
-    }
-    return replay;
 }
 
 // The whole program plays its replays in a row from the main menu: the
