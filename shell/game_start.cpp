@@ -9,6 +9,8 @@
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
 #include "network/peer_session.h"
+#include "screens/lobby/lobby_account.h"
+#include "screens/lobby/pilot_stats.h"
 #include "shell/data_tables.h"
 #include "shell/display_mode.h"
 #include "shell/interface_mode.h"
@@ -145,15 +147,37 @@ void returnToLobby()
     netGameOrigin = 0;
     clearSlotsForMenus();
     interfaceMode = nextInterfaceMode = enteredInterfaceMode = 800;
+    lobbyPage = LOBBY_PAGE_MENU;
     resetTunnel();
     pushTunnelRing();
     startMenuFlight(-450, -550, 0);
+    clearLobbyWaits();
+}
+
+// The room this player created leaves the online server's list.
+static void sendOnlineFarewell()
+{
+    onlineFarewellRecord = OnlineRoomRecord();
+    memcpy(onlineFarewellRecord.name, onlineRoomRecord.name, sizeof(onlineFarewellRecord.name));
+    memcpy(onlineFarewellRecord.address, onlineRoomRecord.address, sizeof(onlineFarewellRecord.address));
+    memcpy(onlineFarewellRecord.creator, onlineRoomRecord.creator, sizeof(onlineFarewellRecord.creator));
+    sendLobbyRequestBy(22, LOBBY_ONLINE_CHANNEL);
 }
 
 void endGame()
 {
     if (gameKind == 1 || gameKind == 2)
         pnSendSessionClosed();
+    if (gameKind == 2) {
+        if (!onlineReportOff)
+            sendOnlineFarewell();
+        if (onlineServerSocket >= 0) {
+            sendPilotInfoAfterGame();
+            returnToLobby();
+            playMusic("music/if_main.mp3");
+            return;
+        }
+    }
     if (gameKind == 3)
         saveProfile();
     returnToMainMenu();

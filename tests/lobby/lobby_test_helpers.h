@@ -5,6 +5,9 @@
 #include "network/lobby_client.h"
 #include "network/peer_session.h"
 #include "network/ping_service.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -171,3 +174,79 @@ inline bool traced(const std::string& text)
 {
     return readText("Trace.txt").find(text) != std::string::npos;
 }
+
+// A request as the server must see it, laid out by its byte offsets.
+struct Expected {
+    Bytes bytes;
+    Expected(int type, size_t bodySize) : bytes(4 + bodySize)
+    {
+        for (int i = 0; i < 4; i++)
+            bytes[i] = (uint8_t)((uint32_t)type >> (8 * i));
+    }
+    Expected& text(size_t offset, const char* value)
+    {
+        for (size_t i = 0; value[i]; i++)
+            at(offset + i) = (uint8_t)value[i];
+        return *this;
+    }
+    Expected& u8(size_t offset, uint8_t value)
+    {
+        at(offset) = value;
+        return *this;
+    }
+    Expected& i32(size_t offset, int32_t value)
+    {
+        for (int i = 0; i < 4; i++)
+            at(offset + i) = (uint8_t)((uint32_t)value >> (8 * i));
+        return *this;
+    }
+    Expected& f32(size_t offset, float value)
+    {
+        int32_t bits;
+        memcpy(&bits, &value, 4);
+        return i32(offset, bits);
+    }
+
+private:
+    // Offsets are the body's; the type comes first.
+    uint8_t& at(size_t offset) { return bytes.at(4 + offset); }
+};
+
+inline std::string hexOf(const std::vector<Expected>& requests)
+{
+    std::string hex;
+    char digits[3];
+    for (const Expected& e : requests)
+        for (uint8_t b : e.bytes) {
+            snprintf(digits, sizeof(digits), "%02x", b);
+            hex += digits;
+        }
+    return hex + "\n";
+}
+
+// Records everything the client sends until it closes.
+inline std::string recordRequests(int channel, const std::function<void()>& send, TempDataDir& dir)
+{
+    writeText("script.txt", "record\n");
+    LobbyServer server({"--script", dir.path() + "/script.txt", "--capture", dir.path() + "/capture.txt"});
+    EXPECT_GT(server.port, 0);
+    useLobbyServer(server.port);
+    EXPECT_TRUE(connectAndSelect(channel));
+    send();
+    disconnectLobbyServer();
+    EXPECT_EQ(server.finish(), 0);
+    return readText("capture.txt");
+}
+
+inline Expected designBytes(Expected e, size_t offset, const LobbyDesign& design)
+{
+    for (int i = 0; i < LOBBY_DESIGN_PARTS; i++)
+        e.u8(offset + i, design.parts[i]);
+    for (int i = 0; i < LOBBY_DESIGN_ITEMS; i++)
+        e.u8(offset + 5 + i, design.items[i]);
+    for (int block = 0; block < LOBBY_PAINT_BLOCKS; block++)
+        for (int v = 0; v < LOBBY_PAINT_VALUES; v++)
+            e.f32(offset + 11 + 24 * block + 4 * v, design.paint[block][v]);
+    return e;
+}
+

@@ -289,7 +289,7 @@ bool drawMenuPictures(std::vector<MenuPicture>& pictures)
     static const char* const mainItems[6] = {"STAGE", "MULTI PLAY", "LADDER", "SETUP", "ARM DESIGN", "EXIT"};
     static const char* const arenaItems[4] = {"PLAYER", "JOIN GAME", "CREATE GAME", "BACK"};
     static const char* const ctrlItems[4] = {"SOUND", "GRAPHIC", "CONTROL", "BACK"};
-    static const char* const ladderItems[6] = {"LOG IN", "ACCOUNT", "ROOMS", "RANKING", "CREATE", "BACK"};
+    static const char* const ladderItems[6] = {"ACCOUNT", "ROOMS", "CREATE", "ARM DESIGN", "RANKING", "LOG OUT"};
     // The four-panel menus show panel k in the quarter strip k.
     struct Menu {
         const char* base;
