@@ -19,7 +19,6 @@ char passwordConfirm[LOGIN_PASSWORD_SIZE];
 char currentPasswordEntry[LOGIN_PASSWORD_SIZE];
 char accountExtraText[ACCOUNT_EXTRA_TEXT_SIZE];
 char accountPassword[LOGIN_PASSWORD_SIZE];
-OnlineAccount onlineAccount;
 GameSetting lobbyRoomSetup;
 int loginAwaited, newAccountAwaited;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/lobby_records.h"
+#include "screens/lobby/online_account.h"
 #include "shell/settings.h"
 
 #include <cstdint>
@@ -10,23 +11,10 @@
 enum {
     LOGIN_ID_SIZE = 30,
     LOGIN_PASSWORD_SIZE = 12,
-    ACCOUNT_EXTRA_TEXT_SIZE = 50,
 };
 
 enum { LOBBY_PAGE_INFO = 0, LOBBY_PAGE_ROOMS = 1, LOBBY_PAGE_CREATE = 2, LOBBY_PAGE_RANKING = 4 };
 enum { LOBBY_PAGE_LOGIN = 66, LOBBY_PAGE_NEW_ACCOUNT = 77, LOBBY_PAGE_CONFIRM = 88, LOBBY_PAGE_MENU = 99 };
-
-// The account data of the last log-in reply.
-struct OnlineAccount {
-    char text[ACCOUNT_EXTRA_TEXT_SIZE] = {};
-    LobbyDesign design;
-    uint8_t level = 0;
-    int32_t games = 0;
-    int32_t kills = 0;
-    int32_t deaths = 0;
-    int32_t score = 0;
-    float rating = 0;
-};
 
 extern int lobbyPage;
 extern char loginId[LOGIN_ID_SIZE];
@@ -35,7 +23,6 @@ extern char passwordConfirm[LOGIN_PASSWORD_SIZE];
 extern char currentPasswordEntry[LOGIN_PASSWORD_SIZE];
 extern char accountExtraText[ACCOUNT_EXTRA_TEXT_SIZE];
 extern char accountPassword[LOGIN_PASSWORD_SIZE];
-extern OnlineAccount onlineAccount;
 extern GameSetting lobbyRoomSetup;
 extern int loginAwaited, newAccountAwaited;
 

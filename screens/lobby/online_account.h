@@ -4,12 +4,20 @@
 
 #include <cstdint>
 
-// The logged-in online account as the screens keep it: its design and the
-// items it may choose (an int32 count, then that many item indexes).
-enum { ACCOUNT_ITEM_CAPACITY = 32 };
+// The logged-in online account as the screens keep it: the data of the last
+// log-in reply, its design and the items it may choose (an int32 count, then
+// that many item indexes).
+enum { ACCOUNT_ITEM_CAPACITY = 32, ACCOUNT_EXTRA_TEXT_SIZE = 50 };
 
 struct OnlineAccount {
+    char text[ACCOUNT_EXTRA_TEXT_SIZE] = {};
     LobbyDesign design;
+    uint8_t level = 0;
+    int32_t games = 0;
+    int32_t kills = 0;
+    int32_t deaths = 0;
+    int32_t score = 0;
+    float rating = 0;
     int32_t handItemCount = 0;
     int32_t handItems[ACCOUNT_ITEM_CAPACITY] = {};
     int32_t shoulderItemCount = 0;
