@@ -44,12 +44,7 @@ void Console::beginPlayingRender()
 // The world of the frame's camera into the render queue.
 void Console::queueWorld()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(stage.projection.m);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(stage.modelView.m);
-    viewVolume.setMatrixBy(&stage.projection, &stage.modelView);
-    viewVolume.beginFrame();
+    beginWorldQueue();
     stage.renderBackgroundBy(stage.farPlane);
     stage.processRenderingBy(&viewVolume, stage.farPlane);
     stage.renderObjectsBy(&viewVolume);

@@ -422,12 +422,7 @@ static void renderReplayWorld(Console& console)
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     setProjectionBy(1, 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(stage.projection.m);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(stage.modelView.m);
-    viewVolume.setMatrixBy(&stage.projection, &stage.modelView);
-    viewVolume.beginFrame();
+    console.beginWorldQueue();
     stage.renderBackgroundBy(stage.farPlane);
     stage.processRenderingBy(&viewVolume, stage.farPlane);
     stage.renderObjectsBy(&viewVolume);
