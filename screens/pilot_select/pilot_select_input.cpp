@@ -250,7 +250,6 @@ static void confirmKeys(const ScreenRect& panel, const ScreenRect* rects, bool q
             cursorGlideOn = 0;
     } else if (isKeyPressed(keyRight) || isKeyPressed(keyLeft) || isKeyPressed(keyTab)) {
         bool onYes = cursorGlideTarget[0] == (float)(panel.left + 156);
-        cursorGlideOn = 1;
         aimCursorGlide(panel, onYes);
     } else if (isKeyPressed(keyO)) {
         playInterfaceSound(0);

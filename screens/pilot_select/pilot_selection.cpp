@@ -27,9 +27,6 @@ int32_t nameTakenNotice;
 int32_t doubleClickArmed;
 float doubleClickTimer;
 float repeatUpCounter, repeatDownCounter;
-int32_t cursorGlideOn;
-float cursorGlideTarget[2];
-float cursorGlideTime;
 RealColor pilotHighlightColor = {0, 1, 1, 1}, pilotNormalColor = {0, 0.6f, 0.6f, 1};
 
 ScreenRect pilotFrame, nameEntryPanel, deleteConfirmPanel, quitConfirmPanel, facePanel;
@@ -139,7 +136,6 @@ static void openConfirm(const ScreenRect& panel, int state)
 {
     playInterfaceSound(0);
     panelAnimating = 1;
-    cursorGlideOn = 1;
     aimCursorGlide(panel, false);
     pilotSelectState = state;
     interfaceTicks = 0;
@@ -151,18 +147,7 @@ void openQuitConfirm() { openConfirm(quitConfirmPanel, PILOT_QUIT_CONFIRM); }
 // Yes lies at panel x + 156, No at + 276, both at panel y + 74.
 void aimCursorGlide(const ScreenRect& panel, bool toNo)
 {
-    cursorGlideTarget[0] = (float)(panel.left + (toNo ? 276 : 156));
-    cursorGlideTarget[1] = (float)(panel.top + 74);
-    cursorGlideTime = 20;
-}
-
-void runCursorGlide(float rate)
-{
-    if (!cursorGlideOn || cursorGlideTime < 0)
-        return;
-    cursorGlideTime -= frameFactor;
-    mouseX += (int)((cursorGlideTarget[0] - mouseX) * rate * frameFactor);
-    mouseY += (int)((cursorGlideTarget[1] - mouseY) * rate * frameFactor);
+    startCursorGlide(panel.left + (toNo ? 276 : 156), panel.top + 74);
 }
 
 static char asciiLower(char c)

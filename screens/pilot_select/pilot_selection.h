@@ -2,6 +2,7 @@
 
 #include "foundation/math/real_color.h"
 #include "foundation/text2d/interface_primitives.h"
+#include "screens/menus/cursor_glide.h"
 #include "screens/menus/hit_test.h"
 
 #include <cstdint>
@@ -42,9 +43,6 @@ extern int32_t nameTakenNotice;
 extern int32_t doubleClickArmed;
 extern float doubleClickTimer;
 extern float repeatUpCounter, repeatDownCounter;
-extern int32_t cursorGlideOn;
-extern float cursorGlideTarget[2];
-extern float cursorGlideTime;
 extern RealColor pilotHighlightColor, pilotNormalColor;
 
 // Panels: the frame and the dialogs, {left, top, right, bottom}.
@@ -66,7 +64,6 @@ void selectPilotRow(int row);
 void openPilotNameEntry();
 void openDeleteConfirm();
 void openQuitConfirm();
-void runCursorGlide(float rate);
 void aimCursorGlide(const ScreenRect& panel, bool toNo);
 
 // ASCII letters compared without case; equal strings count as taken.
