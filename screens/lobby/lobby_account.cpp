@@ -168,7 +168,11 @@ void logOutLobby()
     nextInterfaceMode = 300;
     disconnectLobbyServer();
     onlineLoggedIn = 0;
-    // The password of the session goes with it.
+    // The password of the session goes with it, and the requests that
+    // carried it.
+    loginRecord = LoginRecord();
+    newAccountRecord = LoginRecord();
+    accountChangeRecord = AccountChangeRecord();
     memset(accountPassword, 0, sizeof(accountPassword));
     memset(loginPassword, 0, sizeof(loginPassword));
     memset(passwordConfirm, 0, sizeof(passwordConfirm));

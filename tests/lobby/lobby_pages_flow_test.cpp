@@ -88,6 +88,7 @@ TEST_F(LobbyFlow, ALogInIsRefusedThenAcceptedAndTheLogOutLeaves)
     EXPECT_EQ(transitionState, TRANSITION_START_BACKWARD);
     EXPECT_EQ(onlineLoggedIn, 0);
     EXPECT_STREQ(accountPassword, "");
+    EXPECT_STREQ(loginRecord.password, "");
     EXPECT_EQ(onlineServerSocket, -1);
     EXPECT_EQ(captured(), hexOf({loginBytes()}) + hexOf({loginBytes()}) + hexOf({Expected(25, 30).text(0, "pilot")}));
 }

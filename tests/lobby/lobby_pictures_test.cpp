@@ -114,8 +114,8 @@ bool isMagenta(const unsigned char* p) { return p[0] > 120 && p[1] < 90 && p[2] 
 
 // The log-in page (frame 50, 110, 590, 370): the title and the field boxes'
 // outlines in the highlighted colour, the stored account name in white, and
-// the open password box's line in green: three '*' and the cursor behind
-// them, nothing beyond. The menu: every one of the six panels shows its
+// the open password box's line in green: three equal '*' and the cursor
+// behind them, nothing beyond. The menu: every one of the six panels shows its
 // label, the hovered one lit in magenta, its line under the panels.
 std::string judgePictures()
 {
@@ -128,8 +128,13 @@ std::string judgePictures()
     int outline = countFramePixels(l, 240, 189, 470, 192, isCyan);
     int account = countFramePixels(l, 250, 198, 300, 214, isWhite);
     int stars = countFramePixels(l, 250, 246, 274, 262, isGreen);
+    bool sameGlyphs = true; // "abc" would show three different ones
+    for (int y = 244; y < 264; y++)
+        for (int x = 0; x < 8; x++)
+            for (int k = 1; k < 3; k++)
+                sameGlyphs &= isGreen(framePixel(l, 250 + x, y)) == isGreen(framePixel(l, 250 + 8 * k + x, y));
     int beyond = countFramePixels(l, 284, 240, 470, 266, isGreen);
-    verdict += title > 20 && outline > 150 && account > 20 && stars > 6 && beyond == 0 ? "log-in shown"
+    verdict += title > 20 && outline > 150 && account > 20 && stars > 6 && sameGlyphs && beyond == 0 ? "log-in shown"
                                                                                         : "log-in missing";
     const std::vector<unsigned char>& m = pictures.menu;
     int panelsLit = 0;
@@ -144,7 +149,7 @@ std::string judgePictures()
     int hint = countFramePixels(m, 200, 444, 440, 462, isWhite);
     verdict += panelsLit == 6 && hovered > 50 && hint > 20 ? "; menu shown" : "; menu missing";
     char counts[160];
-    snprintf(counts, sizeof(counts), " (%d %d %d %d %d, %d %d %d)", title, outline, account, stars, beyond,
+    snprintf(counts, sizeof(counts), " (%d %d %d %d %d %d, %d %d %d)", title, outline, account, stars, sameGlyphs, beyond,
              panelsLit, hovered, hint);
     return verdict + (verdict.find("missing") != std::string::npos ? counts : "");
 }
