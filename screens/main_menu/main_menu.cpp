@@ -89,7 +89,7 @@ static void slideIn()
     }
 }
 
-void drawMainMenuPanels(int hovered, float depth)
+WallMenuLayout mainMenuLayout(float depth)
 {
     WallMenuLayout layout = {};
     layout.count = MAIN_MENU_ITEMS;
@@ -107,7 +107,12 @@ void drawMainMenuPanels(int hovered, float depth)
     layout.lit = menuPictures[4];   // "iftex/mainmenu02"
     layout.label = menuPictures[0]; // "iftex/mainmenu01"
     layout.depth = depth;
-    drawWallPanels(layout, hovered, false, 0);
+    return layout;
+}
+
+void drawMainMenuPanels(int hovered, float depth)
+{
+    drawWallPanels(mainMenuLayout(depth), hovered, false, 0);
 }
 
 void stepAutoPlayHint()

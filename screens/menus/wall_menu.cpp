@@ -55,7 +55,8 @@ static float layerX(const WallMenuLayout& layout, int k, int layer)
 static void drawBaseLayer(const WallMenuLayout& layout)
 {
     float h = layout.baseHalfHeight;
-    glColor4f(1, 1, 1, layout.baseAlpha - 0.003f * menuPulse);
+    const float* c = layout.baseColor;
+    glColor4f(c[0], c[1], c[2], layout.baseAlpha - 0.003f * menuPulse);
     for (int k = 0; k < layout.count; k++) {
         placePanel(layout, k);
         bool left = layout.side[k] < 0;
@@ -71,7 +72,8 @@ static void drawScrollLayer(const WallMenuLayout& layout)
     float split = 40 - 0.4f * menuScroll;
     float shift = 0.005f * menuScroll;
     float uSplit = (40 - split) / 80;
-    glColor4f(1, 1, 10, 0.4f);
+    const float* c = layout.stripColor;
+    glColor4f(c[0], c[1], c[2], c[3]);
     for (int k = 0; k < layout.count; k++) {
         placePanel(layout, k);
         float x = layerX(layout, k, 1);
@@ -127,15 +129,20 @@ void setMenuHover(int hovered)
     }
 }
 
+void stepMenuHoverGlow()
+{
+    if (!menuHovering)
+        return;
+    menuHoverGlow += menuHoverGlowStep * frameFactor;
+    if (menuHoverGlow <= 2)
+        menuHoverGlowStep = 1;
+    else if (menuHoverGlow >= 38)
+        menuHoverGlowStep = -1;
+}
+
 void stepWallMenuAnimation()
 {
-    if (menuHovering) {
-        menuHoverGlow += menuHoverGlowStep * frameFactor;
-        if (menuHoverGlow <= 2)
-            menuHoverGlowStep = 1;
-        else if (menuHoverGlow >= 38)
-            menuHoverGlowStep = -1;
-    }
+    stepMenuHoverGlow();
     menuPulse += menuPulseStep * frameFactor;
     if (menuPulse <= 0)
         menuPulseStep = 1;

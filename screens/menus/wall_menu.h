@@ -30,6 +30,8 @@ struct WallMenuLayout {
     TextureId base, lit, label;        // layers 0 and 1, layer 2, layer 3
     float depth;                       // translation along z
     float baseAlpha = 0.5f;            // layer 0 before the pulse takes its share
+    float baseColor[3] = {1, 1, 1};    // layer 0
+    float stripColor[4] = {1, 1, 10, 0.4f}; // layer 1
 };
 
 // The four-panel form of the multiplayer and options menus: two panels on
@@ -41,6 +43,9 @@ WallMenuLayout fourPanelMenuLayout(TextureId lit, TextureId label, float depth);
 void drawWallPanels(const WallMenuLayout& layout, int hovered, bool backdrop, float backdropLabelAlpha);
 // The glow (while hovering), the pulse and the scroll, once a frame.
 void stepWallMenuAnimation();
+// The glow alone, for a backdrop that leaves the pulse and the scroll as
+// the previous screen left them.
+void stepMenuHoverGlow();
 // Sets the hover state for the panel under the cursor (-1 none).
 void setMenuHover(int hovered);
 
