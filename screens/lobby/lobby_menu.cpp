@@ -24,10 +24,10 @@ enum { LOBBY_MENU_ITEMS = 6 };
 enum { ITEM_INFO, ITEM_ROOMS, ITEM_CREATE, ITEM_DESIGN, ITEM_RANKING, ITEM_LOG_OUT };
 
 // The main menu's six panels in the lobby's own colours.
-static WallMenuLayout lobbyMenuLayout()
+WallMenuLayout lobbyMenuLayout(float depth)
 {
     // "iftex/laddermenu02" lit, "iftex/laddermenu01" labels
-    WallMenuLayout layout = sixPanelMenuLayout(menuPictures[7], menuPictures[3], lobbySlideOffset);
+    WallMenuLayout layout = sixPanelMenuLayout(menuPictures[7], menuPictures[3], depth);
     layout.baseColor = {0.7f, 0, 0.7f, 1};
     layout.scrollColor = {1, 0.1f, 0.1f, 0.7f};
     layout.litColor = {1, 0.1f, 1, 1};
@@ -50,7 +50,7 @@ void drawLobbyMenu()
         hovered = hoveredItem();
         setMenuHover(hovered);
     }
-    drawWallPanels(lobbyMenuLayout(), hovered, false, 0);
+    drawWallPanels(lobbyMenuLayout(lobbySlideOffset), hovered, false, 0);
     stepWallMenuAnimation();
     if (hovered >= 0 && lobbyPanelState == 2) {
         setProjection(PROJECTION_ORTHO);
@@ -62,7 +62,7 @@ void drawLobbyMenu()
 
 void drawLobbyBackdrop()
 {
-    drawWallPanels(lobbyMenuLayout(), -1, true, 0.7f);
+    drawWallPanels(lobbyMenuLayout(lobbySlideOffset), -1, true, 0.7f);
     stepWallMenuAnimation();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/math/real_color.h"
 #include "foundation/text2d/interface_primitives.h"
 #include "screens/menus/cursor_glide.h"
+#include "screens/menus/wall_menu.h"
 
 // The online lobby screen (interface mode 800): the log-in pages, the 3D
 // menu of six items and the pages it opens with a camera flight.
@@ -24,6 +25,9 @@ void setLobbyCameraGoals();
 void updateLobbyCamera();
 
 // The six-panel menu (page 99) and the same drawing behind an open page.
+// The layout in the lobby's colours at a depth; the design screen's
+// corridor from the lobby draws it too.
+WallMenuLayout lobbyMenuLayout(float depth);
 void drawLobbyMenu();
 void drawLobbyBackdrop();
 void handleLobbyMenuKeys();

@@ -89,10 +89,15 @@ static void slideIn()
     }
 }
 
-void drawMainMenuPanels(int hovered, float depth)
+WallMenuLayout mainMenuLayout(float depth)
 {
     // "iftex/mainmenu02" lit, "iftex/mainmenu01" labels
-    drawWallPanels(sixPanelMenuLayout(menuPictures[4], menuPictures[0], depth), hovered, false, 0);
+    return sixPanelMenuLayout(menuPictures[4], menuPictures[0], depth);
+}
+
+void drawMainMenuPanels(int hovered, float depth)
+{
+    drawWallPanels(mainMenuLayout(depth), hovered, false, 0);
 }
 
 void stepAutoPlayHint()

@@ -147,15 +147,20 @@ void setMenuHover(int hovered)
     }
 }
 
+void stepMenuHoverGlow()
+{
+    if (!menuHovering)
+        return;
+    menuHoverGlow += menuHoverGlowStep * frameFactor;
+    if (menuHoverGlow <= 2)
+        menuHoverGlowStep = 1;
+    else if (menuHoverGlow >= 38)
+        menuHoverGlowStep = -1;
+}
+
 void stepWallMenuAnimation()
 {
-    if (menuHovering) {
-        menuHoverGlow += menuHoverGlowStep * frameFactor;
-        if (menuHoverGlow <= 2)
-            menuHoverGlowStep = 1;
-        else if (menuHoverGlow >= 38)
-            menuHoverGlowStep = -1;
-    }
+    stepMenuHoverGlow();
     menuPulse += menuPulseStep * frameFactor;
     if (menuPulse <= 0)
         menuPulseStep = 1;

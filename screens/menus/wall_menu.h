@@ -54,6 +54,9 @@ void stepWallMenuAnimation();
 // -1650 (the distance covered, `speed`, eases toward 250) and the glide
 // ends there.
 void stepMenuSlide(float& offset, float& speed, int& active);
+// The glow alone, for a backdrop that leaves the pulse and the scroll as
+// the previous screen left them.
+void stepMenuHoverGlow();
 // Sets the hover state for the panel under the cursor (-1 none).
 void setMenuHover(int hovered);
 
