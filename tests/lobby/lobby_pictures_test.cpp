@@ -1,166 +1,156 @@
-#include "network/lobby_client.h"
-#include "network/ping_service.h"
-#include "screens/lobby/lobby_pages.h"
-#include "screens/lobby/lobby_ranking_page.h"
-#include "screens/lobby/lobby_room_list_page.h"
+#include "foundation/platform/message_queue.h"
+#include "foundation/platform/network_settings.h"
+#include "foundation/platform/timer.h"
+#include "screens/input/input_dispatch.h"
+#include "foundation/text2d/menu_region.h"
+#include "screens/lobby/lobby_account.h"
 #include "screens/lobby/lobby_screen.h"
-#include "screens/multi/room_list.h"
-#include "tests/multi/program_driver.h"
-#include "tests/support/test_support.h"
-#include "tools/writers/png_image.h"
+#include "screens/menus/wall_menu.h"
+#include "shell/menu_regions.h"
+#include "shell/registry_setting.h"
+#include "tests/lobby/lobby_test_helpers.h"
+#include "shell/interface_mode.h"
+#include "shell/main_window.h"
+#include "shell/text_entry.h"
+#include "shell/tunnel.h"
+#include "tests/support/main_menu_road.h"
+#include "tests/support/program_driver.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
 
 namespace {
 
-// The lobby's pages drawn by the whole program's interface, with the data
-// set's fonts, skin and texts: the ranking with three places, and the room
-// list with two rooms. Each page is drawn into the back buffer between two
-// frames, as the lobby screen draws it once its camera has arrived.
+// The online lobby as a player sees it: the log-in page with three
+// characters in the password box, then the menu with item 1 under the
+// cursor.
+enum { TO_MAIN_MENU, ENTER_LOBBY, TYPE_PASSWORD, SHOW_LOGIN, LOG_IN, POINT_AT_ITEM, SHOW_MENU, DONE };
+
 struct Pictures {
-    ProgramDriver driver;
-    std::vector<unsigned char> ranking, rooms;
+    MainMenuRoad road;
+    VisitSteps visit;
+    std::vector<unsigned char> login, menu;
+    int port = 0;
 } pictures;
 
-std::vector<unsigned char> drawnFrame(void (*run)())
+void pointAtItem(int k)
 {
-    clearInterfaceFrame();
-    run();
-    glFinish();
-    std::vector<unsigned char> rgba(640 * 480 * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    const MenuRegion& r = lobbyMenuRegions[k];
+    mouseX = 320 + (r.x[0] + r.x[2]) / 2;
+    mouseY = 240 - (r.y[0] + r.y[2]) / 2;
 }
 
-void showRanking()
+// No menu leads to the lobby: the connection is made and the screen entered
+// from the main menu, as a launcher of it would.
+void enterLobby()
 {
-    openRankingPage();
-    lobbyPanelState = PANEL_AT_REST;
-    panelAnimating = 0;
-    updateRankingPage(); // the first frame asks; no server, nothing goes out
-    clearRankingList();
-    static const char* const names[3] = {"Ace", "Baron", "Comet"};
-    for (int n = 0; n < 3; n++) {
-        RankingRecord& r = rankingTable[n];
-        snprintf(r.name, sizeof(r.name), "%s", names[n]);
-        r.rating = 9.5f - n;
-        for (int k = 0; k < 4; k++)
-            r.values[k] = 1000 - 100 * n + k;
-        r.rankClass = n == 0 ? 19 : 2 + n;
+    snprintf(registryName, sizeof(registryName), "pilot");
+    snprintf(networkSettings.onlineServerAddress, sizeof(networkSettings.onlineServerAddress), "127.0.0.1");
+    networkSettings.lobbyPort = pictures.port;
+    if (connectLobbyServerBy(LOBBY_ONLINE_CHANNEL) != 1 || selectLobbySocketBy(LOBBY_ONLINE_CHANNEL) != 1)
+        requestExit(2);
+    setTransition(TRANSITION_START_FORWARD);
+    nextInterfaceMode = 800;
+}
+
+bool onLoginPage()
+{
+    return interfaceMode == 800 && enteredInterfaceMode == 800 && textBoxWindow && interfaceSettled();
+}
+
+void visitStep()
+{
+    VisitSteps& v = pictures.visit;
+    v.release();
+    switch (v.step) {
+    case TO_MAIN_MENU:
+        if (pictures.road.step()) {
+            enterLobby();
+            v.next();
+        }
+        break;
+    case ENTER_LOBBY:
+        if (onLoginPage()) {
+            typeText("abc");
+            v.next();
+        }
+        break;
+    case TYPE_PASSWORD:
+        if (v.shownFor(10)) {
+            pictures.login = shownFrame();
+            v.press(SDL_SCANCODE_RETURN); // the box ends; the cursor glides to the log-in button
+            v.next();
+        }
+        break;
+    case SHOW_LOGIN:
+        if (!textBoxWindow && interfaceSettled() && cursorGlideTime < 0) {
+            v.press(SDL_SCANCODE_I);
+            v.next();
+        }
+        break;
+    case LOG_IN:
+        if (lobbyPage == LOBBY_PAGE_MENU && !lobbySlideActive && interfaceSettled()) {
+            pointAtItem(1);
+            v.next();
+        }
+        break;
+    case POINT_AT_ITEM:
+        // The hovered item pulses; it is taken near its brightest.
+        if (v.shownFor(30) && menuHoverGlow < 10) {
+            pictures.menu = shownFrame();
+            v.next();
+            requestExit(0);
+        }
+        break;
+    default: break;
     }
-    rankingCount = 3;
-    rankingListDone = 1;
-    pictures.ranking = drawnFrame(runRankingPage);
-}
-
-void showRooms()
-{
-    openRoomListPage();
-    lobbyPanelState = PANEL_AT_REST;
-    panelAnimating = 0;
-    requestRoomList();
-    clearPingTables();
-    static const char* const names[2] = {"Night fight", "Dawn raid"};
-    for (int k = 0; k < 2; k++) {
-        OnlineRoomRecord& room = onlineRoomTable[k];
-        room = OnlineRoomRecord();
-        snprintf(room.name, sizeof(room.name), "%s", names[k]);
-        snprintf(room.address, sizeof(room.address), "127.0.0.1");
-        room.settings.map = (uint8_t)k;
-        room.settings.maxPlayers = 8;
-        room.settings.currentPlayers = 1;
-        pingResults[k] = 30 + k;
-    }
-    onlineRoomCount = 2;
-    onlineRoomListArrived = 1;
-    listEndKind = 1;
-    frameFactor = 40;
-    for (int i = 0; i < 4; i++)
-        updateRoomListPage();
-    pictures.rooms = drawnFrame(runRoomListPage);
-}
-
-void planVisit()
-{
-    ProgramDriver& d = pictures.driver;
-    std::vector<ProgramStep> road = stepsToMultiScreen("Ace");
-    d.steps.assign(road.begin(), road.begin() + 4);
-    d.steps.push_back({"menu", [] { return interfaceMode == 300 && interfaceSettled(); }, SDL_SCANCODE_UNKNOWN, [] {
-                           mouseX = 620;
-                           mouseY = 470;
-                           showRanking();
-                           showRooms();
-                           requestExit(0);
-                       }});
-}
-
-const unsigned char* at(const std::vector<unsigned char>& frame, int x, int y)
-{
-    return &frame[((479 - y) * 640 + x) * 4];
 }
 
 bool isWhite(const unsigned char* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }
 bool isCyan(const unsigned char* p) { return p[0] < 90 && p[1] > 150 && p[2] > 150; }
-bool isYellow(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; }
+bool isGreen(const unsigned char* p) { return p[0] < 90 && p[1] > 150 && p[2] < 90; }
+bool isLit(const unsigned char* p) { return p[0] + p[1] + p[2] > 150; }
+bool isMagenta(const unsigned char* p) { return p[0] > 120 && p[1] < 90 && p[2] > 120; }
 
-int countPixels(const std::vector<unsigned char>& frame, int x1, int y1, int x2, int y2,
-                bool (*test)(const unsigned char*))
-{
-    int n = 0;
-    for (int y = y1; y < y2; y++)
-        for (int x = x1; x < x2; x++)
-            n += test(at(frame, x, y));
-    return n;
-}
-
-void keepPictures()
-{
-    const char* folder = getenv("VEMO_KEEP_PICTURES");
-    if (!folder)
-        return;
-    std::vector<unsigned char> top(640 * 480 * 4);
-    const std::pair<const std::vector<unsigned char>*, const char*> frames[] = {
-        {&pictures.ranking, "/lobby_ranking.png"}, {&pictures.rooms, "/lobby_rooms.png"}};
-    for (const auto& [frame, name] : frames) {
-        for (int y = 0; y < 480; y++)
-            memcpy(&top[y * 640 * 4], &(*frame)[(479 - y) * 640 * 4], 640 * 4);
-        writePngFile(std::string(folder) + name, 640, 480, top.data());
-    }
-}
-
-// The ranking (frame 16, 30, 616, 440): the names in white in rows 22
-// apart from y 150, an emblem beside each listed name and none on an empty
-// row, the rating column in yellow while it is the chosen kind, the back
-// button's label. The room list (frame 20, 40, 620, 440): its title, the
-// selected room's name in white, the other in cyan, and the pings.
+// The log-in page (frame 50, 110, 590, 370): the title and the field boxes'
+// outlines in the highlighted colour, the stored account name in white, and
+// the open password box's line in green: three equal '*' and the cursor
+// behind them, nothing beyond. The menu: every one of the six panels shows its
+// label, the hovered one lit in magenta, its line under the panels.
 std::string judgePictures()
 {
-    if (pictures.ranking.empty() || pictures.rooms.empty())
+    if (pictures.login.empty() || pictures.menu.empty())
         return "not shown";
-    keepPictures();
-    const std::vector<unsigned char>& r = pictures.ranking;
-    int firstName = countPixels(r, 88, 150, 160, 166, isWhite);
-    int thirdName = countPixels(r, 88, 194, 160, 210, isWhite);
-    int emblem = countPixels(r, 226, 150, 250, 166, isWhite);
-    int noEmblem = countPixels(r, 226, 216, 250, 232, isWhite);
-    int rating = countPixels(r, 260, 150, 300, 166, isYellow);
-    int score = countPixels(r, 320, 150, 360, 166, isYellow);
-    int back = countPixels(r, 380, 398, 460, 414, isCyan);
-    std::string verdict = firstName > 10 && thirdName > 10 && emblem > 20 && noEmblem == 0 && rating > 5 &&
-                                  score == 0 && back > 5
-                              ? "ranking shown"
-                              : "ranking missing";
-    const std::vector<unsigned char>& j = pictures.rooms;
-    int selected = countPixels(j, 36, 136, 160, 152, isWhite);
-    int second = countPixels(j, 36, 160, 160, 176, isCyan);
-    int ping = countPixels(j, 544, 136, 580, 176, isCyan) + countPixels(j, 544, 136, 580, 176, isWhite);
-    int title = countPixels(j, 100, 56, 260, 74, isCyan);
-    verdict += selected > 10 && second > 10 && ping > 6 && title > 10 ? "; rooms shown" : "; rooms missing";
+    keepFrames({{&pictures.login, "lobby_login.png"}, {&pictures.menu, "lobby_menu.png"}});
+    std::string verdict;
+    const std::vector<unsigned char>& l = pictures.login;
+    int title = countFramePixels(l, 114, 126, 300, 146, isCyan);
+    int outline = countFramePixels(l, 240, 189, 470, 192, isCyan);
+    int account = countFramePixels(l, 250, 198, 300, 214, isWhite);
+    int stars = countFramePixels(l, 250, 246, 274, 262, isGreen);
+    bool sameGlyphs = true; // "abc" would show three different ones
+    for (int y = 244; y < 264; y++)
+        for (int x = 0; x < 8; x++)
+            for (int k = 1; k < 3; k++)
+                sameGlyphs &= isGreen(framePixel(l, 250 + x, y)) == isGreen(framePixel(l, 250 + 8 * k + x, y));
+    int beyond = countFramePixels(l, 284, 240, 470, 266, isGreen);
+    verdict += title > 20 && outline > 150 && account > 20 && stars > 6 && sameGlyphs && beyond == 0 ? "log-in shown"
+                                                                                        : "log-in missing";
+    const std::vector<unsigned char>& m = pictures.menu;
+    int panelsLit = 0;
+    for (int k = 0; k < 6; k++) {
+        const MenuRegion& r = lobbyMenuRegions[k];
+        int cx = 320 + (r.x[0] + r.x[2]) / 2, cy = 240 - (r.y[0] + r.y[2]) / 2;
+        panelsLit += countFramePixels(m, cx - 20, cy - 8, cx + 20, cy + 8, isLit) > 40;
+    }
+    const MenuRegion& h = lobbyMenuRegions[1];
+    int hx = 320 + (h.x[0] + h.x[2]) / 2, hy = 240 - (h.y[0] + h.y[2]) / 2;
+    int hovered = countFramePixels(m, hx - 60, hy - 20, hx + 60, hy + 20, isMagenta);
+    int hint = countFramePixels(m, 200, 444, 440, 462, isWhite);
+    verdict += panelsLit == 6 && hovered > 50 && hint > 20 ? "; menu shown" : "; menu missing";
     char counts[160];
-    snprintf(counts, sizeof(counts), " (%d %d %d %d %d %d %d, %d %d %d %d)", firstName, thirdName, emblem, noEmblem,
-             rating, score, back, selected, second, ping, title);
+    snprintf(counts, sizeof(counts), " (%d %d %d %d %d %d, %d %d %d)", title, outline, account, stars, sameGlyphs, beyond,
+             panelsLit, hovered, hint);
     return verdict + (verdict.find("missing") != std::string::npos ? counts : "");
 }
 
@@ -169,24 +159,31 @@ void observe(uint32_t message, uintptr_t wParam, intptr_t)
     if (message == WM_CREATE)
         setTimer(999, 0);
     else if (message == WM_TIMER && wParam == 999)
-        pictures.driver.pass();
+        visitStep();
     else if (message == WM_DESTROY)
-        fprintf(stderr, "steps %s; %s\n", pictures.driver.log.c_str(), judgePictures().c_str());
+        fprintf(stderr, "reached %d; %s\n", pictures.visit.step, judgePictures().c_str());
 }
 
-void runVisit()
+void runVisit(int port)
 {
-    planVisit();
+    pictures.port = port;
     messageObserver = observe;
     WinMain(1);
 }
 
-TEST(LobbyPictures, TheRankingAndTheRoomListAsShown)
+TEST(LobbyPictures, TheLogInPageAndTheMenuAsShown)
 {
     TempDataDir dir;
     ASSERT_TRUE(buildSampleData(dir.path()));
+    AccountReply accepted;
+    accepted.result = 33;
+    snprintf(accepted.account, sizeof(accepted.account), "pilot");
+    writeText("script.txt", "read 267\n" + accountAnswer(accepted) + "record\n");
+    LobbyServer server({"--script", dir.path() + "/script.txt"});
+    ASSERT_GT(server.port, 0);
     ::testing::FLAGS_gtest_death_test_style = "fast";
-    EXPECT_EXIT(runVisit(), ::testing::ExitedWithCode(0), "steps title name face pilot menu ; ranking shown; rooms shown\n");
+    EXPECT_EXIT(runVisit(server.port), ::testing::ExitedWithCode(0),
+                "reached 6; log-in shown; menu shown\n");
 }
 
 } // namespace
