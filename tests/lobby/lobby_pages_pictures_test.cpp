@@ -1,16 +1,22 @@
+#include "foundation/platform/message_queue.h"
 #include "network/lobby_client.h"
 #include "network/ping_service.h"
 #include "screens/lobby/lobby_pages.h"
 #include "screens/lobby/lobby_ranking_page.h"
 #include "screens/lobby/lobby_room_list_page.h"
 #include "screens/lobby/lobby_screen.h"
+#include "screens/input/input_dispatch.h"
+#include "screens/multi/multi_screen.h"
 #include "screens/multi/room_list.h"
-#include "tests/multi/program_driver.h"
+#include "shell/interface_mode.h"
+#include "shell/main_window.h"
+#include "shell/panel_opening.h"
+#include "tests/support/main_menu_road.h"
+#include "tests/support/program_driver.h"
 #include "tests/support/test_support.h"
-#include "tools/writers/png_image.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <cstring>
 
 namespace {
 
@@ -19,7 +25,7 @@ namespace {
 // list with two rooms. Each page is drawn into the back buffer between two
 // frames, as the lobby screen draws it once its camera has arrived.
 struct Pictures {
-    ProgramDriver driver;
+    MainMenuRoad road;
     std::vector<unsigned char> ranking, rooms;
 } pictures;
 
@@ -82,53 +88,21 @@ void showRooms()
     pictures.rooms = drawnFrame(runRoomListPage);
 }
 
-void planVisit()
+// Once the main menu has settled, with the cursor out of the way.
+void visitStep()
 {
-    ProgramDriver& d = pictures.driver;
-    std::vector<ProgramStep> road = stepsToMultiScreen("Ace");
-    d.steps.assign(road.begin(), road.begin() + 4);
-    d.steps.push_back({"menu", [] { return interfaceMode == 300 && interfaceSettled(); }, SDL_SCANCODE_UNKNOWN, [] {
-                           mouseX = 620;
-                           mouseY = 470;
-                           showRanking();
-                           showRooms();
-                           requestExit(0);
-                       }});
-}
-
-const unsigned char* at(const std::vector<unsigned char>& frame, int x, int y)
-{
-    return &frame[((479 - y) * 640 + x) * 4];
+    if (!pictures.ranking.empty() || !pictures.road.step())
+        return;
+    mouseX = 620;
+    mouseY = 470;
+    showRanking();
+    showRooms();
+    requestExit(0);
 }
 
 bool isWhite(const unsigned char* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }
 bool isCyan(const unsigned char* p) { return p[0] < 90 && p[1] > 150 && p[2] > 150; }
 bool isYellow(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; }
-
-int countPixels(const std::vector<unsigned char>& frame, int x1, int y1, int x2, int y2,
-                bool (*test)(const unsigned char*))
-{
-    int n = 0;
-    for (int y = y1; y < y2; y++)
-        for (int x = x1; x < x2; x++)
-            n += test(at(frame, x, y));
-    return n;
-}
-
-void keepPictures()
-{
-    const char* folder = getenv("VEMO_KEEP_PICTURES");
-    if (!folder)
-        return;
-    std::vector<unsigned char> top(640 * 480 * 4);
-    const std::pair<const std::vector<unsigned char>*, const char*> frames[] = {
-        {&pictures.ranking, "/lobby_ranking.png"}, {&pictures.rooms, "/lobby_rooms.png"}};
-    for (const auto& [frame, name] : frames) {
-        for (int y = 0; y < 480; y++)
-            memcpy(&top[y * 640 * 4], &(*frame)[(479 - y) * 640 * 4], 640 * 4);
-        writePngFile(std::string(folder) + name, 640, 480, top.data());
-    }
-}
 
 // The ranking (frame 16, 30, 616, 440): the names in white in rows 22
 // apart from y 150, an emblem beside each listed name and none on an empty
@@ -139,24 +113,24 @@ std::string judgePictures()
 {
     if (pictures.ranking.empty() || pictures.rooms.empty())
         return "not shown";
-    keepPictures();
+    keepFrames({{&pictures.ranking, "lobby_ranking.png"}, {&pictures.rooms, "lobby_rooms.png"}});
     const std::vector<unsigned char>& r = pictures.ranking;
-    int firstName = countPixels(r, 88, 150, 160, 166, isWhite);
-    int thirdName = countPixels(r, 88, 194, 160, 210, isWhite);
-    int emblem = countPixels(r, 226, 150, 250, 166, isWhite);
-    int noEmblem = countPixels(r, 226, 216, 250, 232, isWhite);
-    int rating = countPixels(r, 260, 150, 300, 166, isYellow);
-    int score = countPixels(r, 320, 150, 360, 166, isYellow);
-    int back = countPixels(r, 380, 398, 460, 414, isCyan);
+    int firstName = countFramePixels(r, 88, 150, 160, 166, isWhite);
+    int thirdName = countFramePixels(r, 88, 194, 160, 210, isWhite);
+    int emblem = countFramePixels(r, 226, 150, 250, 166, isWhite);
+    int noEmblem = countFramePixels(r, 226, 216, 250, 232, isWhite);
+    int rating = countFramePixels(r, 260, 150, 300, 166, isYellow);
+    int score = countFramePixels(r, 320, 150, 360, 166, isYellow);
+    int back = countFramePixels(r, 380, 398, 460, 414, isCyan);
     std::string verdict = firstName > 10 && thirdName > 10 && emblem > 20 && noEmblem == 0 && rating > 5 &&
                                   score == 0 && back > 5
                               ? "ranking shown"
                               : "ranking missing";
     const std::vector<unsigned char>& j = pictures.rooms;
-    int selected = countPixels(j, 36, 136, 160, 152, isWhite);
-    int second = countPixels(j, 36, 160, 160, 176, isCyan);
-    int ping = countPixels(j, 544, 136, 580, 176, isCyan) + countPixels(j, 544, 136, 580, 176, isWhite);
-    int title = countPixels(j, 100, 56, 260, 74, isCyan);
+    int selected = countFramePixels(j, 36, 136, 160, 152, isWhite);
+    int second = countFramePixels(j, 36, 160, 160, 176, isCyan);
+    int ping = countFramePixels(j, 544, 136, 580, 176, isCyan) + countFramePixels(j, 544, 136, 580, 176, isWhite);
+    int title = countFramePixels(j, 100, 56, 260, 74, isCyan);
     verdict += selected > 10 && second > 10 && ping > 6 && title > 10 ? "; rooms shown" : "; rooms missing";
     char counts[160];
     snprintf(counts, sizeof(counts), " (%d %d %d %d %d %d %d, %d %d %d %d)", firstName, thirdName, emblem, noEmblem,
@@ -169,24 +143,23 @@ void observe(uint32_t message, uintptr_t wParam, intptr_t)
     if (message == WM_CREATE)
         setTimer(999, 0);
     else if (message == WM_TIMER && wParam == 999)
-        pictures.driver.pass();
+        visitStep();
     else if (message == WM_DESTROY)
-        fprintf(stderr, "steps %s; %s\n", pictures.driver.log.c_str(), judgePictures().c_str());
+        fprintf(stderr, "%s\n", judgePictures().c_str());
 }
 
 void runVisit()
 {
-    planVisit();
     messageObserver = observe;
     WinMain(1);
 }
 
-TEST(LobbyPictures, TheRankingAndTheRoomListAsShown)
+TEST(LobbyPagePictures, TheRankingAndTheRoomListAsShown)
 {
     TempDataDir dir;
     ASSERT_TRUE(buildSampleData(dir.path()));
     ::testing::FLAGS_gtest_death_test_style = "fast";
-    EXPECT_EXIT(runVisit(), ::testing::ExitedWithCode(0), "steps title name face pilot menu ; ranking shown; rooms shown\n");
+    EXPECT_EXIT(runVisit(), ::testing::ExitedWithCode(0), "ranking shown; rooms shown\n");
 }
 
 } // namespace
