@@ -17,10 +17,10 @@
 #include "tests/support/child_program.h"
 #include "tests/support/in_game_quit.h"
 #include "tests/support/test_support.h"
+#include "tests/support/two_programs.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 // Two whole programs on loopback with the online server: each logs in to
 // its account, one creates a room and hosts it, the other lists it with its
@@ -32,23 +32,9 @@ namespace {
 
 enum { HOLD_MS = 60000, RUN_SECONDS = 150 };
 
-std::string signalFolder; // where the two leave their marks for each other
 int lobbyPort;
 ProgramDriver driver;
 std::string report;
-
-bool marked(const char* name)
-{
-    struct stat info;
-    return stat((signalFolder + "/" + name).c_str(), &info) == 0;
-}
-
-void mark(const char* name)
-{
-    FILE* file = fopen((signalFolder + "/" + name).c_str(), "w");
-    if (file)
-        fclose(file);
-}
 
 // No menu leads to the lobby: the connection is made and the screen entered
 // from the main menu, as a launcher of it would.
@@ -79,16 +65,6 @@ bool pageOpen(int page)
     return inLobby() && lobbyPage == page && lobbyPanelState == PANEL_AT_REST;
 }
 
-bool atGameStart()
-{
-    return interfaceMode == 9999 && enteredInterfaceMode != 9999;
-}
-
-bool inTheMatch()
-{
-    return interfaceMode == 9999 && consolePtr && consolePtr->loaded && consolePtr->consoleMode == CONSOLE_PLAYING;
-}
-
 // From the title to the lobby's menu: the password typed into the box that
 // opens by itself, the box ended, then the log-in key.
 void logInSteps(const char* account)
@@ -108,9 +84,7 @@ void logInSteps(const char* account)
 // The host's moment at the game start lasts until the other has joined.
 void holdForGuest()
 {
-    for (int waited = 0; waited < HOLD_MS && !marked("guest-start"); waited += 10)
-        usleep(10000);
-    report += marked("guest-start") ? "guest joined; " : "no guest; ";
+    report += waitForMark("guest-start", HOLD_MS) ? "guest joined; " : "no guest; ";
 }
 
 InGameQuit quit;
@@ -235,7 +209,7 @@ int gamesOf(const char* name)
 TEST(OnlineTwoPrograms, OneHostsARoomTheOtherListsAndJoinsItAndBothComeBackToTheLobby)
 {
     TempDataDir root;
-    signalFolder = root.path();
+    markFolder = root.path();
     std::string hostDir = root.path() + "/host", guestDir = root.path() + "/guest";
     ASSERT_TRUE(buildSampleData(hostDir));
     ASSERT_TRUE(buildSampleData(guestDir));
