@@ -12,10 +12,10 @@
 #include "tests/support/child_program.h"
 #include "tests/support/in_game_quit.h"
 #include "tests/support/test_support.h"
+#include "tests/support/two_programs.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 // Two whole programs on loopback, each in its own data directory and played
 // by keys: one creates a room, the other finds it and joins, both walk in
@@ -28,27 +28,8 @@ namespace {
 
 enum { HOLD_MS = 60000, RUN_SECONDS = 150 };
 
-std::string signalFolder; // where the two leave their marks for each other
 ProgramDriver driver;
 std::string report;
-
-bool marked(const char* name)
-{
-    struct stat info;
-    return stat((signalFolder + "/" + name).c_str(), &info) == 0;
-}
-
-void mark(const char* name)
-{
-    FILE* file = fopen((signalFolder + "/" + name).c_str(), "w");
-    if (file)
-        fclose(file);
-}
-
-bool atGameStart()
-{
-    return interfaceMode == 9999 && enteredInterfaceMode != 9999;
-}
 
 bool atMultiMenu()
 {
@@ -67,14 +48,7 @@ void noteGameStart(const char* who)
 // The host's moment at the game start lasts until the other has joined.
 void holdForGuest()
 {
-    for (int waited = 0; waited < HOLD_MS && !marked("guest-start"); waited += 10)
-        usleep(10000);
-    report += marked("guest-start") ? "guest joined; " : "no guest; ";
-}
-
-bool inTheMatch()
-{
-    return interfaceMode == 9999 && consolePtr && consolePtr->loaded && consolePtr->consoleMode == CONSOLE_PLAYING;
+    report += waitForMark("guest-start", HOLD_MS) ? "guest joined; " : "no guest; ";
 }
 
 // What this program saw of the other's machine in the match.
@@ -273,7 +247,7 @@ protected:
 
     void SetUp() override
     {
-        signalFolder = root.path();
+        markFolder = root.path();
         hostDir = root.path() + "/host";
         guestDir = root.path() + "/guest";
         ASSERT_TRUE(buildSampleData(hostDir));
