@@ -92,12 +92,8 @@ static void slideIn()
 WallMenuLayout mainMenuLayout(float depth)
 {
     WallMenuLayout layout = {};
-    layout.count = MAIN_MENU_ITEMS;
     static const float angles[MAIN_MENU_ITEMS] = {-40, 0, 40, 40, 0, -40};
-    for (int k = 0; k < MAIN_MENU_ITEMS; k++) {
-        layout.side[k] = k < 3 ? -1 : 1;
-        layout.angle[k] = angles[k];
-    }
+    placeWallPanels(layout, MAIN_MENU_ITEMS, angles);
     layout.baseHalfHeight = 10;
     layout.labelHalfHeight = 5;
     layout.labelLeftZ = 35;

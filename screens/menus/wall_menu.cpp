@@ -195,15 +195,20 @@ void drawGameConnectScreen()
     glDisable(GL_TEXTURE_2D);
 }
 
+void placeWallPanels(WallMenuLayout& layout, int count, const float* angles)
+{
+    layout.count = count;
+    for (int k = 0; k < count; k++) {
+        layout.side[k] = k < count / 2 ? -1 : 1;
+        layout.angle[k] = angles[k];
+    }
+}
+
 WallMenuLayout fourPanelMenuLayout(TextureId lit, TextureId label, float depth)
 {
     WallMenuLayout layout = {};
-    layout.count = 4;
     static const float angles[4] = {-35, 35, 35, -35};
-    for (int k = 0; k < 4; k++) {
-        layout.side[k] = k < 2 ? -1 : 1;
-        layout.angle[k] = angles[k];
-    }
+    placeWallPanels(layout, 4, angles);
     layout.baseHalfHeight = 12;
     layout.labelHalfHeight = 6;
     layout.labelLeftZ = 35;

@@ -34,6 +34,10 @@ struct WallMenuLayout {
     float stripColor[4] = {1, 1, 10, 0.4f}; // layer 1
 };
 
+// The first half of `count` panels on the left wall, the rest on the right,
+// each turned by its angle.
+void placeWallPanels(WallMenuLayout& layout, int count, const float* angles);
+
 // The four-panel form of the multiplayer and options menus: two panels on
 // each wall, labels in quarter strips of `label` and `lit`.
 WallMenuLayout fourPanelMenuLayout(TextureId lit, TextureId label, float depth);
