@@ -91,19 +91,8 @@ static void slideIn()
 
 WallMenuLayout mainMenuLayout(float depth)
 {
-    WallMenuLayout layout = {};
-    static const float angles[MAIN_MENU_ITEMS] = {-40, 0, 40, 40, 0, -40};
-    placeWallPanels(layout, MAIN_MENU_ITEMS, angles);
-    layout.baseHalfHeight = 10;
-    layout.labelHalfHeight = 5;
-    layout.labelLeftZ = 35;
-    layout.labelRightZ = 45;
-    layout.stripHeight = 5.0f / 32;
-    layout.base = menu34Texture;
-    layout.lit = menuPictures[4];   // "iftex/mainmenu02"
-    layout.label = menuPictures[0]; // "iftex/mainmenu01"
-    layout.depth = depth;
-    return layout;
+    // "iftex/mainmenu02" lit, "iftex/mainmenu01" labels
+    return sixPanelMenuLayout(menuPictures[4], menuPictures[0], depth);
 }
 
 void drawMainMenuPanels(int hovered, float depth)

@@ -129,8 +129,9 @@ TEST_F(ArmPreviewTest, TheHighlightedPartStandsOutOfTheDimmedMachine)
         ASSERT_GT(dimmed, 0);
         for (int c = 0; c < count; c++) {
             SCOPED_TRACE(testing::Message() << "case " << c << ", band " << b);
-            if (cases[c].lit[b])
+            if (cases[c].lit[b]) {
                 EXPECT_GT(brightness[c][b], 1.2 * dimmed);
+            }
         }
     }
 }
@@ -156,8 +157,9 @@ TEST_F(ArmPreviewTest, ThePaintSlidersRecolourTheMachine)
         Mean mean = meanOf(preview(ARM_TAB_PAINT, ARM_SUMMARY_KIND), box, {0, 1});
         double channels[3] = {mean.r, mean.g, mean.b};
         for (int other = 0; other < 3; other++)
-            if (other != c.channel)
+            if (other != c.channel) {
                 EXPECT_GT(channels[c.channel], 1.15 * channels[other]) << other;
+            }
         for (int layer = 0; layer < ARM_PART_KINDS; layer++) {
             EXPECT_EQ(memcmp(armColors[layer], armColors[ARM_ALL_LAYER], sizeof(PaintLayer)), 0);
             EXPECT_EQ(memcmp(previewActorType()->partShapes[layer].colors, armColors[ARM_ALL_LAYER],
