@@ -225,7 +225,7 @@ public:
     void addActorLights();
     void addEffectLights();
 
-    // Operations of the other world parts (stand-ins until they are built).
+    // Operations of the other world parts: collision, triggers, items, objects.
     void resetCollisionVolume();
     void initCollisionVolumeBy(float cellZ, float cellX, float cellY, float inflateRadius, int maxPlanes,
                                int recursionLimit);

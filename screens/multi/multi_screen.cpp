@@ -171,20 +171,6 @@ void drawMultiBackdrop()
 
 // --- the frame
 
-static void slideMenu()
-{
-    if (!menuSlideActive)
-        return;
-    float d = (250 - menuSlideSpeed) * frameFactor * 0.1f;
-    menuSlideSpeed += d;
-    if (menuSlideOffset > -1649.9f) {
-        menuSlideOffset -= d;
-    } else {
-        menuSlideActive = 0;
-        menuSlideOffset = -1650;
-    }
-}
-
 static const ScreenRect& frameOf(int subScreen)
 {
     return subScreen == MULTI_PLAYER_SETUP ? playerSetupFrame : subScreen == MULTI_JOIN ? joinFrame : createFrame;
@@ -209,7 +195,7 @@ static void runOpenPanel()
 void drawMultiScreen()
 {
     if (multiSubScreen == MULTI_MENU) {
-        slideMenu();
+        stepMenuSlide(menuSlideOffset, menuSlideSpeed, menuSlideActive);
         if (gameStartPending) {
             setTransition(TRANSITION_FORWARD);
             nextInterfaceMode = 9999;
