@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <vector>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -30,6 +29,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // Sixteen whole programs on loopback play one match: one hosts, fifteen find
 // it by the local search and join, all walk and fire, one records ten

@@ -26,7 +26,7 @@
 
 namespace {
 
-enum { RUN_SECONDS = 150 };
+enum { RUN_SECONDS = 240 }; // within the test's time limit, with room for the server's list
 
 std::string signalFolder; // where the two leave their marks for each other
 ProgramDriver driver;
