@@ -65,20 +65,36 @@ bool pageOpen(int page)
     return inLobby() && lobbyPage == page && lobbyPanelState == PANEL_AT_REST;
 }
 
-// From the title to the lobby's menu: the password typed into the box that
-// opens by itself, the box ended, then the log-in key.
-void logInSteps(const char* account)
+// From the title to the lobby's log-in page.
+void lobbySteps(const char* account)
 {
     std::vector<ProgramStep> road = stepsToMultiScreen("Pilot");
     driver.steps.assign(road.begin(), road.begin() + 4);
     std::string name = account;
     driver.steps.push_back({"main menu", [] { return interfaceMode == 300 && interfaceSettled(); },
                             SDL_SCANCODE_UNKNOWN, [name] { enterLobby(name.c_str()); }});
-    driver.steps.push_back({"password", [] { return inLobby() && lobbyPage == LOBBY_PAGE_LOGIN && textBoxWindow; },
-                            SDL_SCANCODE_RETURN, [] { ProgramDriver::type("pw"); }});
-    driver.steps.push_back({"log in",
-                            [] { return inLobby() && !textBoxWindow && cursorGlideTime < 0; }, SDL_SCANCODE_I});
-    driver.steps.push_back({"menu", atLobbyMenu, SDL_SCANCODE_UNKNOWN, [] { report += "logged in; "; }});
+}
+
+bool onPage(int page, bool boxOpen)
+{
+    return inLobby() && lobbyPage == page && (textBoxWindow != 0) == boxOpen;
+}
+
+void menuStep()
+{
+    driver.steps.push_back({"menu", atLobbyMenu, SDL_SCANCODE_UNKNOWN, [] { report += "on the lobby's menu; "; }});
+}
+
+// The password typed into the box that opens by itself, the box ended,
+// then the log-in key.
+void logInSteps(const char* account)
+{
+    lobbySteps(account);
+    driver.steps.push_back({"password", [] { return onPage(LOBBY_PAGE_LOGIN, true); }, SDL_SCANCODE_RETURN,
+                            [] { ProgramDriver::type("pw"); }});
+    driver.steps.push_back(
+        {"log in", [] { return onPage(LOBBY_PAGE_LOGIN, false) && cursorGlideTime < 0; }, SDL_SCANCODE_I});
+    menuStep();
 }
 
 // The host's moment at the game start lasts until the other has joined.
@@ -146,10 +162,7 @@ bool listedOrAskAgain()
 
 void noteListedRoom()
 {
-    const RoomListEntry& room = roomList[selectedRoom];
-    char line[160];
-    snprintf(line, sizeof(line), "listed \"%s\"%s; ", room.name, room.ping > 0 ? " with its ping" : "");
-    report += line;
+    report += selectedRoomNote();
 }
 
 void planGuest()
@@ -239,11 +252,11 @@ TEST(OnlineTwoPrograms, OneHostsARoomTheOtherListsAndJoinsItAndBothComeBackToThe
     }
     host.poll();
     guest.poll();
-    EXPECT_NE(host.text.find("logged in; at the game start: role 1, session open; guest joined; in the match; quit "
+    EXPECT_NE(host.text.find("on the lobby's menu; at the game start: role 1, session open; guest joined; in the match; quit "
                              "by the menu; back on the lobby's menu\n"),
               std::string::npos)
         << host.text;
-    EXPECT_NE(guest.text.find("logged in; listed \"Vemo Ladder Game\" with its ping; at the game start: role 2, session "
+    EXPECT_NE(guest.text.find("on the lobby's menu; listed \"Vemo Ladder Game\" with its ping; at the game start: role 2, session "
                               "open; in the match; back on the lobby's menu\n"),
               std::string::npos)
         << guest.text;

@@ -182,10 +182,7 @@ bool listedOrAskAgain(SDL_Scancode key)
 
 void noteListedRoom()
 {
-    const RoomListEntry& room = roomList[selectedRoom];
-    char line[160];
-    snprintf(line, sizeof(line), "listed \"%s\"%s; ", room.name, room.ping > 0 ? " with its ping" : "");
-    report += line;
+    report += selectedRoomNote();
 }
 
 void planGuest(SDL_Scancode searchKey)

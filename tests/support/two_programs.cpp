@@ -1,6 +1,7 @@
 #include "tests/support/two_programs.h"
 
 #include "control/console.h"
+#include "screens/multi/room_list.h"
 #include "shell/interface_mode.h"
 #include "shell/startup.h"
 
@@ -38,4 +39,12 @@ bool atGameStart()
 bool inTheMatch()
 {
     return interfaceMode == 9999 && consolePtr && consolePtr->loaded && consolePtr->consoleMode == CONSOLE_PLAYING;
+}
+
+std::string selectedRoomNote()
+{
+    const RoomListEntry& room = roomList[selectedRoom];
+    char line[160];
+    snprintf(line, sizeof(line), "listed \"%s\"%s; ", room.name, room.ping > 0 ? " with its ping" : "");
+    return line;
 }

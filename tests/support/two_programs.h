@@ -16,3 +16,6 @@ bool waitForMark(const char* name, int ms);
 bool atGameStart();
 // The match loaded and playing.
 bool inTheMatch();
+
+// "listed "NAME" with its ping; " for the selected room of a list.
+std::string selectedRoomNote();
