@@ -12,43 +12,24 @@
 #include "tests/support/child_program.h"
 #include "tests/support/in_game_quit.h"
 #include "tests/support/test_support.h"
+#include "tests/support/two_programs.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 // Two whole programs on loopback, each in its own data directory and played
-// by keys: one creates a room, the other finds it and joins, both walk in
-// the match until each has seen the other's machine move, the host leaves
-// through its in-game menu and both come back to the menus. The host
-// holds the moment of its game start until the other has got there too: its
-// session is served by the transport's own thread meanwhile.
+// by keys: one creates a room and goes into its match, the other then finds
+// it and joins (a player who joins while the host still loads its zone
+// waits for a slot that only the host's match gives out), both walk until
+// each has seen the other's machine move, the host leaves through its
+// in-game menu and both come back to the menus.
 
 namespace {
 
-enum { HOLD_MS = 60000, RUN_SECONDS = 150 };
+enum { RUN_SECONDS = 240 }; // within the test's time limit, with room for the server's list
 
-std::string signalFolder; // where the two leave their marks for each other
 ProgramDriver driver;
 std::string report;
-
-bool marked(const char* name)
-{
-    struct stat info;
-    return stat((signalFolder + "/" + name).c_str(), &info) == 0;
-}
-
-void mark(const char* name)
-{
-    FILE* file = fopen((signalFolder + "/" + name).c_str(), "w");
-    if (file)
-        fclose(file);
-}
-
-bool atGameStart()
-{
-    return interfaceMode == 9999 && enteredInterfaceMode != 9999;
-}
 
 bool atMultiMenu()
 {
@@ -62,19 +43,6 @@ void noteGameStart(const char* who)
              connectionOpen && sessionActive ? "open" : "closed", isHost ? "hosting" : "joined", sessionRole,
              selectedMap);
     report += line;
-}
-
-// The host's moment at the game start lasts until the other has joined.
-void holdForGuest()
-{
-    for (int waited = 0; waited < HOLD_MS && !marked("guest-start"); waited += 10)
-        usleep(10000);
-    report += marked("guest-start") ? "guest joined; " : "no guest; ";
-}
-
-bool inTheMatch()
-{
-    return interfaceMode == 9999 && consolePtr && consolePtr->loaded && consolePtr->consoleMode == CONSOLE_PLAYING;
 }
 
 // What this program saw of the other's machine in the match.
@@ -164,14 +132,12 @@ void noteOtherMoved(const char* who)
 void finishSteps(const char* who)
 {
     bool hosting = !strcmp(who, "host");
-    driver.steps.push_back({"start", atGameStart, SDL_SCANCODE_UNKNOWN, [who, hosting] {
-                                noteGameStart(who);
+    driver.steps.push_back({"start", atGameStart, SDL_SCANCODE_UNKNOWN, [who] { noteGameStart(who); }});
+    driver.steps.push_back({"match", inTheMatch, SDL_SCANCODE_UNKNOWN, [hosting] {
+                                report += "in the match; ";
                                 if (hosting)
-                                    holdForGuest();
-                                else
-                                    mark("guest-start");
+                                    mark("host-in-match");
                             }});
-    driver.steps.push_back({"match", inTheMatch, SDL_SCANCODE_UNKNOWN, [] { report += "in the match; "; }});
     driver.steps.push_back({"moving", [] { return other.moved; }, SDL_SCANCODE_UNKNOWN,
                             [hosting] { noteOtherMoved(hosting ? "host-saw" : "guest-saw"); }});
     if (hosting) {
@@ -198,8 +164,6 @@ void planHost(SDL_Scancode registerKey)
     driver.steps = stepsToMultiScreen("Host");
     driver.steps.push_back({"create", atMultiMenu, SDL_SCANCODE_C});
     driver.steps.push_back({"host", [] { return multiPanelOpen(MULTI_CREATE); }, registerKey});
-    driver.steps.push_back({"hosted", [] { return hostInProgress && gameStartPending && connectionOpen; },
-                            SDL_SCANCODE_UNKNOWN, [] { mark("hosted"); }});
     finishSteps("host");
 }
 
@@ -227,7 +191,7 @@ void noteListedRoom()
 void planGuest(SDL_Scancode searchKey)
 {
     driver.steps = stepsToMultiScreen("Guest");
-    driver.steps.push_back({"join panel", [] { return atMultiMenu() && marked("hosted"); }, SDL_SCANCODE_J});
+    driver.steps.push_back({"join panel", [] { return atMultiMenu() && marked("host-in-match"); }, SDL_SCANCODE_J});
     driver.steps.push_back({"search", [] { return multiPanelOpen(MULTI_JOIN); }, searchKey});
     driver.steps.push_back(
         {"found", [searchKey] { return listedOrAskAgain(searchKey); }, SDL_SCANCODE_J, noteListedRoom});
@@ -273,7 +237,7 @@ protected:
 
     void SetUp() override
     {
-        signalFolder = root.path();
+        markFolder = root.path();
         hostDir = root.path() + "/host";
         guestDir = root.path() + "/guest";
         ASSERT_TRUE(buildSampleData(hostDir));
@@ -300,8 +264,8 @@ protected:
     }
 };
 
-const char* const hostReport = "host at the game start: session open, hosting, role 1, map 0; guest joined; in the "
-                               "match; saw the other machine move; quit by the menu; session closed";
+const char* const hostReport = "host at the game start: session open, hosting, role 1, map 0; in the match; saw the "
+                               "other machine move; quit by the menu; session closed";
 const char* const guestReport = "guest at the game start: session open, joined, role 2, map 0; in the match; saw the "
                                 "other machine move; session closed";
 
