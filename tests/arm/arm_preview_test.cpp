@@ -137,8 +137,8 @@ TEST_F(ArmPreviewTest, TheHighlightedPartStandsOutOfTheDimmedMachine)
 }
 
 // A click on the all layer's sliders recolours the machine on the next
-// frame and overwrites the five part layers; a part layer reaches only
-// its own part's shapes.
+// frame and overwrites the five part layers; a part layer recolours only
+// its own part.
 TEST_F(ArmPreviewTest, ThePaintSlidersRecolourTheMachine)
 {
     armTab = ARM_TAB_PAINT;
@@ -171,10 +171,13 @@ TEST_F(ArmPreviewTest, ThePaintSlidersRecolourTheMachine)
     memcpy(all, armColors[ARM_ALL_LAYER], sizeof(all));
     armPaintLayer = 3;
     clickPaintSlider(11, 106);
-    preview(ARM_TAB_PAINT, ARM_SUMMARY_KIND);
+    FramePixels frame = preview(ARM_TAB_PAINT, ARM_SUMMARY_KIND);
     EXPECT_FLOAT_EQ(previewActorType()->partShapes[3].colors[0], 0);
     EXPECT_EQ(memcmp(previewActorType()->partShapes[0].colors, all, sizeof(all)), 0);
     EXPECT_EQ(memcmp(armColors[ARM_ALL_LAYER], all, sizeof(all)), 0);
+    Mean head = meanOf(frame, box, {0, 0.15}), legs = meanOf(frame, box, {0.7, 1});
+    EXPECT_GT(legs.r, 1.15 * legs.b); // the legs turned red
+    EXPECT_GT(head.b, 1.15 * head.r); // the head stayed blue
 }
 
 // The build starts a design game (not a client, play kind 2) and hands the
