@@ -133,6 +133,7 @@ void letGo()
 }
 
 InGameQuit quit;
+bool quitting = false; // the host has seen enough and leaves
 
 void playTheMatch()
 {
@@ -141,8 +142,12 @@ void playTheMatch()
         return;
     }
     watchOtherMachine(*consolePtr);
-    if (!quit.confirmed())
+    if (!quitting) {
         walk(*consolePtr);
+        return;
+    }
+    letGo(); // a click in the menu would choose in it
+    quit.pass(*consolePtr);
 }
 
 void noteOtherMoved(const char* who)
@@ -167,10 +172,7 @@ void finishSteps(const char* who)
     if (hosting) {
         driver.steps.push_back({"quit",
                                 [] {
-                                    if (!marked("guest-saw"))
-                                        return false;
-                                    if (inTheMatch())
-                                        quit.pass(*consolePtr);
+                                    quitting |= marked("guest-saw");
                                     return quit.confirmed();
                                 },
                                 SDL_SCANCODE_UNKNOWN, [] { report += "quit by the menu; "; }});
