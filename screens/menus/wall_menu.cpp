@@ -213,15 +213,22 @@ void drawGameConnectScreen()
     glDisable(GL_TEXTURE_2D);
 }
 
+// The first half of `count` panels on the left wall, the rest on the right,
+// each turned by its angle.
+static void placeWallPanels(WallMenuLayout& layout, int count, const float* angles)
+{
+    layout.count = count;
+    for (int k = 0; k < count; k++) {
+        layout.side[k] = k < count / 2 ? -1 : 1;
+        layout.angle[k] = angles[k];
+    }
+}
+
 WallMenuLayout fourPanelMenuLayout(TextureId lit, TextureId label, float depth)
 {
     WallMenuLayout layout = {};
-    layout.count = 4;
     static const float angles[4] = {-35, 35, 35, -35};
-    for (int k = 0; k < 4; k++) {
-        layout.side[k] = k < 2 ? -1 : 1;
-        layout.angle[k] = angles[k];
-    }
+    placeWallPanels(layout, 4, angles);
     layout.baseHalfHeight = 12;
     layout.labelHalfHeight = 6;
     layout.labelLeftZ = 35;
@@ -237,12 +244,8 @@ WallMenuLayout fourPanelMenuLayout(TextureId lit, TextureId label, float depth)
 WallMenuLayout sixPanelMenuLayout(TextureId lit, TextureId label, float depth)
 {
     WallMenuLayout layout = {};
-    layout.count = 6;
     static const float angles[6] = {-40, 0, 40, 40, 0, -40};
-    for (int k = 0; k < 6; k++) {
-        layout.side[k] = k < 3 ? -1 : 1;
-        layout.angle[k] = angles[k];
-    }
+    placeWallPanels(layout, 6, angles);
     layout.baseHalfHeight = 10;
     layout.labelHalfHeight = 5;
     layout.labelLeftZ = 35;

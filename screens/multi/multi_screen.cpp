@@ -32,7 +32,9 @@ float menuSlideSpeed;
 int menuSlideActive;
 
 ScreenRect playerSetupFrame, joinFrame, createFrame;
-RealColor multiHighlightColor, multiNormalColor;
+// Set from the start: the online lobby's pages draw with them too, also when
+// this screen was never entered.
+RealColor multiHighlightColor = {0, 1, 1, 1}, multiNormalColor = {0.3f, 0.7f, 0.7f, 1};
 
 enum { MULTI_PANELS = 4 };
 
@@ -72,8 +74,6 @@ void enterMultiScreen()
     supportPromptShown = 0;
     netGameOrigin = 0;
     menuLastHover = 999;
-    setColor(&multiHighlightColor, 0, 1, 1, 1);
-    setColor(&multiNormalColor, 0.3f, 0.7f, 0.7f, 1);
     setMultiRects();
 }
 

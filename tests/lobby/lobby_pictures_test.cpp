@@ -71,6 +71,8 @@ void visitStep()
         break;
     case ENTER_LOBBY:
         if (onLoginPage()) {
+            mouseX = 600; // the cursor stays clear of the fields
+            mouseY = 40;
             typeText("abc");
             v.next();
         }

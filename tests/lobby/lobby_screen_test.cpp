@@ -136,6 +136,44 @@ TEST_F(LobbyRing, TheNewAccountPageRunsItsRingAndStoresEveryBox)
     EXPECT_EQ(lobbyPage, LOBBY_PAGE_CONFIRM);
 }
 
+// The back button by the mouse, by C and by RETURN under the cursor: any
+// open box closes without a trace and the backward transition leads to the
+// main menu.
+TEST_F(LobbyScreen, BackLeavesForTheMainMenuByEveryWay)
+{
+    enum { BY_MOUSE, BY_C, BY_RETURN };
+    for (int way : {BY_MOUSE, BY_C, BY_RETURN}) {
+        SCOPED_TRACE(way);
+        enterLobbyScreen();
+        transitionState = TRANSITION_IDLE;
+        nextInterfaceMode = 800;
+        frame(); // the password box opens
+        type("secret");
+        if (way != BY_MOUSE) {
+            press(SDL_SCANCODE_ESCAPE);
+            frame();
+        }
+        const ScreenRect& f = lobbyPageFrame(LOBBY_PAGE_LOGIN);
+        int backX = f.left + 258, backY = f.bottom - 44;
+        if (way == BY_MOUSE) {
+            click(backX, backY);
+        } else if (way == BY_C) {
+            press(SDL_SCANCODE_C);
+        } else {
+            mouseX = backX;
+            mouseY = backY;
+            press(SDL_SCANCODE_RETURN);
+        }
+        EXPECT_EQ(nextInterfaceMode, 300);
+        EXPECT_EQ(transitionState, TRANSITION_START_BACKWARD);
+        EXPECT_EQ(lobbyPage, LOBBY_PAGE_MENU);
+        EXPECT_EQ(textEntryActive, 0);
+        EXPECT_EQ(textBoxWindow, 0);
+        EXPECT_EQ(passwordMode, 0);
+        EXPECT_EQ(std::string(textEntryBuffer).find("secret"), std::string::npos);
+    }
+}
+
 TEST_F(LobbyScreen, TheNewAccountCheckNamesWhatIsMissing)
 {
     struct Case {

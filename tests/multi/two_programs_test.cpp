@@ -12,10 +12,10 @@
 #include "tests/support/child_program.h"
 #include "tests/support/in_game_quit.h"
 #include "tests/support/test_support.h"
+#include "tests/support/two_programs.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 // Two whole programs on loopback, each in its own data directory and played
 // by keys: one creates a room and goes into its match, the other then finds
@@ -28,27 +28,8 @@ namespace {
 
 enum { RUN_SECONDS = 240 }; // within the test's time limit, with room for the server's list
 
-std::string signalFolder; // where the two leave their marks for each other
 ProgramDriver driver;
 std::string report;
-
-bool marked(const char* name)
-{
-    struct stat info;
-    return stat((signalFolder + "/" + name).c_str(), &info) == 0;
-}
-
-void mark(const char* name)
-{
-    FILE* file = fopen((signalFolder + "/" + name).c_str(), "w");
-    if (file)
-        fclose(file);
-}
-
-bool atGameStart()
-{
-    return interfaceMode == 9999 && enteredInterfaceMode != 9999;
-}
 
 bool atMultiMenu()
 {
@@ -62,11 +43,6 @@ void noteGameStart(const char* who)
              connectionOpen && sessionActive ? "open" : "closed", isHost ? "hosting" : "joined", sessionRole,
              selectedMap);
     report += line;
-}
-
-bool inTheMatch()
-{
-    return interfaceMode == 9999 && consolePtr && consolePtr->loaded && consolePtr->consoleMode == CONSOLE_PLAYING;
 }
 
 // What this program saw of the other's machine in the match.
@@ -263,7 +239,7 @@ protected:
 
     void SetUp() override
     {
-        signalFolder = root.path();
+        markFolder = root.path();
         hostDir = root.path() + "/host";
         guestDir = root.path() + "/guest";
         ASSERT_TRUE(buildSampleData(hostDir));
