@@ -10,12 +10,11 @@
 #include "tests/lobby/lobby_test_helpers.h"
 #include "tests/multi/program_driver.h"
 #include "tests/support/child_program.h"
-#include "tests/support/in_game_quit.h"
+#include "tests/support/machine_pilot.h"
 #include "tests/support/test_support.h"
 #include "tests/support/two_programs.h"
 
 #include <gtest/gtest.h>
-
 
 // Two whole programs on loopback, each in its own data directory and played
 // by keys: one creates a room and goes into its match, the other then finds
@@ -108,8 +107,9 @@ void letGo()
     sendMouseButton(SDL_BUTTON_LEFT, false);
 }
 
-InGameQuit quit;
+MachinePilot pilot; // leaves by the in-game menu
 bool quitting = false; // the host has seen enough and leaves
+bool quitDone = false;
 
 void playTheMatch()
 {
@@ -123,7 +123,7 @@ void playTheMatch()
         return;
     }
     letGo(); // a click in the menu would choose in it
-    quit.pass(*consolePtr);
+    quitDone |= pilot.quitByMenu(*consolePtr);
 }
 
 void noteOtherMoved(const char* who)
@@ -149,7 +149,7 @@ void finishSteps(const char* who)
         driver.steps.push_back({"quit",
                                 [] {
                                     quitting |= marked("guest-saw");
-                                    return quit.confirmed();
+                                    return quitDone;
                                 },
                                 SDL_SCANCODE_UNKNOWN, [] { report += "quit by the menu; "; }});
     }
