@@ -13,9 +13,10 @@
 #include "shell/startup.h"
 #include "tests/support/child_program.h"
 #include "tests/support/game_launch.h"
-#include "tests/support/in_game_quit.h"
+#include "tests/support/machine_pilot.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/test_support.h"
+#include "tests/support/two_programs.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,21 +49,6 @@ enum {
     GIVE_UP_AFTER = 140, // leaves the clients time to come back before the run is cut
     RUN_SECONDS = 170,
 };
-
-std::string signalFolder; // where the programs leave their marks for each other
-
-bool marked(const std::string& name)
-{
-    struct stat info;
-    return stat((signalFolder + "/" + name).c_str(), &info) == 0;
-}
-
-void mark(const std::string& name)
-{
-    FILE* file = fopen((signalFolder + "/" + name).c_str(), "w");
-    if (file)
-        fclose(file);
-}
 
 // A mark of progress with the program's age, for the report of a run cut
 // short.
@@ -95,7 +80,7 @@ struct Play {
     int recordStep = 0; // 0 before, 1..3 the start keys, 4 recording, 5..7 the stop keys, 8 done
     bool allSeen = false;
     bool left = false;
-    InGameQuit quit;
+    MachinePilot pilot; // leaves by the in-game menu
     PeerTraffic traffic;
     int statesReceived = 0;
     Seen seen[PLAYER_SLOT_COUNT];
@@ -229,7 +214,7 @@ void recordKeys(Console& game)
 bool everybodySeen()
 {
     for (int i = 0; i < PROGRAMS; i++)
-        if (!marked("seen-" + std::to_string(i)))
+        if (!marked(("seen-" + std::to_string(i)).c_str()))
             return false;
     return true;
 }
@@ -245,7 +230,7 @@ void hostLeaves(Console& game)
         play.left = true;
         fprintf(stderr, "host leaves at %d s\n", game.playSeconds);
     }
-    play.quit.pass(game);
+    play.pilot.quitByMenu(game);
 }
 
 void letGo()
@@ -279,7 +264,7 @@ void watchTheMatch(Console& game)
     if (!play.allSeen && othersSeen() == PROGRAMS - 1) {
         play.allSeen = true;
         progress("all seen");
-        mark("seen-" + std::to_string(play.index));
+        mark(("seen-" + std::to_string(play.index)).c_str());
     }
     if (play.index == 0)
         hostLeaves(game);
@@ -449,7 +434,7 @@ std::map<std::string, std::set<std::string>> designsByName(ChildProgram (&player
 TEST(NetworkMatch, SixteenProgramsPlayRecordAndLeaveTogether)
 {
     TempDataDir root;
-    signalFolder = root.path();
+    markFolder = root.path();
     std::vector<std::string> folders;
     for (int i = 0; i <= PROGRAMS; i++)
         folders.push_back(root.path() + "/p" + std::to_string(i));

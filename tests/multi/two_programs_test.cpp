@@ -10,12 +10,11 @@
 #include "tests/lobby/lobby_test_helpers.h"
 #include "tests/multi/program_driver.h"
 #include "tests/support/child_program.h"
-#include "tests/support/in_game_quit.h"
+#include "tests/support/machine_pilot.h"
 #include "tests/support/test_support.h"
 #include "tests/support/two_programs.h"
 
 #include <gtest/gtest.h>
-
 
 // Two whole programs on loopback, each in its own data directory and played
 // by keys: one creates a room and goes into its match, the other then finds
@@ -108,7 +107,9 @@ void letGo()
     sendMouseButton(SDL_BUTTON_LEFT, false);
 }
 
-InGameQuit quit;
+MachinePilot pilot; // leaves by the in-game menu
+bool quitting = false; // the host has seen enough and leaves
+bool quitDone = false;
 
 void playTheMatch()
 {
@@ -117,8 +118,12 @@ void playTheMatch()
         return;
     }
     watchOtherMachine(*consolePtr);
-    if (!quit.confirmed())
+    if (!quitting) {
         walk(*consolePtr);
+        return;
+    }
+    letGo(); // a click in the menu would choose in it
+    quitDone |= pilot.quitByMenu(*consolePtr);
 }
 
 void noteOtherMoved(const char* who)
@@ -143,11 +148,8 @@ void finishSteps(const char* who)
     if (hosting) {
         driver.steps.push_back({"quit",
                                 [] {
-                                    if (!marked("guest-saw"))
-                                        return false;
-                                    if (inTheMatch())
-                                        quit.pass(*consolePtr);
-                                    return quit.confirmed();
+                                    quitting |= marked("guest-saw");
+                                    return quitDone;
                                 },
                                 SDL_SCANCODE_UNKNOWN, [] { report += "quit by the menu; "; }});
     }
