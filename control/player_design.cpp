@@ -173,7 +173,10 @@ void Console::renderPlayerDesignBy(const Vec3& eye, const Vec3& direction, const
     frameSeconds = frameTimer.getFrameTime();
     stage.setCameraBy(eye, direction, up, getFieldOfView(), width, height, getNearPlane(), getFarPlane(),
                       frameSeconds);
-    beginWorldQueue();
+    // The caller's GL matrices place the machine on its screen: its camera
+    // and the turn of its turntable.
+    viewVolume.setMatrixBy(nullptr, nullptr);
+    viewVolume.beginFrame();
     if (isVirtualKeyDown(VK_RBUTTON))
         turnByCursor(*this, actor, width, height);
     stage.processActorBy(playerSlot, frameSeconds);

@@ -3,6 +3,7 @@
 #include "foundation/platform/input_devices.h"
 #include "foundation/platform/message_queue.h"
 #include "foundation/platform/text_input.h"
+#include "shell/cursors.h"
 #include "shell/interface_mode.h"
 
 #include <cstring>
@@ -119,7 +120,9 @@ void endTextEntry(int keep)
     if (keep) {
         clearKeyLatches();
         createKeyboardDevice();
-        pushTextHistory();
+        // A password never reaches the history that recalls typed lines.
+        if (!passwordMode)
+            pushTextHistory();
     } else {
         int clear = textEntryMaxLength < TEXT_ENTRY_SIZE ? textEntryMaxLength : TEXT_ENTRY_SIZE;
         if (clear > 0)

@@ -25,7 +25,7 @@ TextureId cylinderTexture = -1;
 TextureId cylinderMenuTexture = -1;
 TextureId spiralTextures[TUNNEL_FRAMES] = {-1, -1, -1, -1, -1, -1};
 
-static const float frameSpeeds[TUNNEL_FRAMES] = {0.15f, -0.35f, -1.5f, 1.5f, -0.18f, 0.18f};
+const float tunnelFrameSpeeds[TUNNEL_FRAMES] = {0.15f, -0.35f, -1.5f, 1.5f, -0.18f, 0.18f};
 
 static void setPoint(float* p, float x, float y, float z)
 {
@@ -76,7 +76,7 @@ void initTunnelRing(TunnelRing* ring, int depth)
         for (int i = 0; i < 4; i++)
             setPoint(frame.corners[i], square[i][0], square[i][1], 0);
         frame.position[2] = depth * -1100.0f - 600 + 0.1f * f;
-        frame.speed = frameSpeeds[f];
+        frame.speed = tunnelFrameSpeeds[f];
     }
     ring->alpha = 1;
     ring->depth = depth;
@@ -280,7 +280,7 @@ static void drawCylinder(const float front[][4], const float back[][4])
     glEnd();
 }
 
-static void drawSquare(const float* a, const float* b, const float* c, const float* d)
+void drawTunnelSquare(const float* a, const float* b, const float* c, const float* d)
 {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 1);
@@ -294,13 +294,22 @@ static void drawSquare(const float* a, const float* b, const float* c, const flo
     glEnd();
 }
 
-static void stepPulseSize(float* size)
+void stepPulseSize(float* size, float low, float high, float rate)
 {
     size[0] += size[1];
-    if (size[0] >= 48)
-        size[1] = -0.2f * frameFactor;
-    else if (size[0] <= 10)
-        size[1] = 0.2f * frameFactor;
+    if (size[0] >= high)
+        size[1] = -rate * frameFactor;
+    else if (size[0] <= low)
+        size[1] = rate * frameFactor;
+}
+
+void turnTunnelFrame(TunnelFrame& frame)
+{
+    frame.angle += frameFactor * frame.speed;
+    if (frame.angle > 360)
+        frame.angle = -360;
+    else if (frame.angle < -360)
+        frame.angle = 360;
 }
 
 static void bindTexture(TextureId id)
@@ -367,16 +376,12 @@ void drawTunnel(TunnelRing* list)
                 bindTexture(spiralTextures[TUNNEL_FRAMES - 1 - f]);
                 glTranslatef(frame.position[0], frame.position[1], frame.position[2]);
                 glRotatef(frame.angle, 0, 0, 1);
-                drawSquare(frame.corners[0], frame.corners[1], frame.corners[2], frame.corners[3]);
+                drawTunnelSquare(frame.corners[0], frame.corners[1], frame.corners[2], frame.corners[3]);
             }
-            frame.angle += frameFactor * frame.speed;
-            if (frame.angle > 360)
-                frame.angle = -360;
-            else if (frame.angle < -360)
-                frame.angle = 360;
+            turnTunnelFrame(frame);
         }
-        stepPulseSize(tunnelPulseSizes[0]);
-        stepPulseSize(tunnelPulseSizes[1]);
+        stepPulseSize(tunnelPulseSizes[0], 10, 48, 0.2f);
+        stepPulseSize(tunnelPulseSizes[1], 10, 48, 0.2f);
     }
 
     for (int i = 0; i < count; i++) {
@@ -388,10 +393,10 @@ void drawTunnel(TunnelRing* list)
             bindTexture(cylinderMenuTexture);
             glColor4f(0.3f, 0.3f, 0.3f, 1);
             const float (*c)[4] = ring->tubeCorners;
-            drawSquare(c[0], c[1], c[5], c[4]);
-            drawSquare(c[1], c[2], c[6], c[5]);
-            drawSquare(c[2], c[3], c[7], c[6]);
-            drawSquare(c[3], c[0], c[4], c[7]);
+            drawTunnelSquare(c[0], c[1], c[5], c[4]);
+            drawTunnelSquare(c[1], c[2], c[6], c[5]);
+            drawTunnelSquare(c[2], c[3], c[7], c[6]);
+            drawTunnelSquare(c[3], c[0], c[4], c[7]);
         }
         ring->boxAngle = wrapAngle(ring->boxAngle + frameFactor * ring->boxSpeed);
     }

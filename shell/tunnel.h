@@ -56,6 +56,7 @@ extern int transitionEnded;
 extern int centreNextTransition;
 extern float tunnelColorPulse, tunnelColorPulseStep;
 extern float tunnelPulseSizes[2][2]; // sizes A and B, each {size, step}
+extern const float tunnelFrameSpeeds[TUNNEL_FRAMES]; // degrees per frame unit
 extern int hardwareTnLActive;
 
 extern TextureId cylinderTexture;
@@ -72,3 +73,10 @@ void setTransition(int state);
 void updateTransition(TunnelRing* list);
 void drawInterfaceBackground();
 void drawTunnel(TunnelRing* list);
+// The pieces the design screen's spiral floor shares with the tunnel's
+// frames: a quad through four corners with the texture upright, a frame's
+// turn (wrapping at +-360 degrees) and a pulse size breathing between two
+// bounds at `rate` a frame unit.
+void drawTunnelSquare(const float* a, const float* b, const float* c, const float* d);
+void turnTunnelFrame(TunnelFrame& frame);
+void stepPulseSize(float* size, float low, float high, float rate);

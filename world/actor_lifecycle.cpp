@@ -10,7 +10,7 @@
 
 static const float KMH_TO_UNITS = 27.777779f;
 
-// Stand-ins for a part a type has not been given yet: a machine of no
+// The empty part of a slot a type has not been given yet: a machine of no
 // weight, no armour and no speed.
 static const ActorHeadInfo noHead = {};
 static const ActorChestInfo noChest = {};

@@ -77,10 +77,18 @@ static void loadViewFrom(const Vec3& from, const Vec3& direction, const Vec3& up
     glLoadMatrixf(stack.top().m);
 }
 
-static void bindBackgroundTexture(TextureId id)
+// Drawn in white, a layer of an opaque texture covers what lies behind it:
+// it is sent without blending (the same picture), so the driver neither
+// reads the frame buffer nor blends, and may drop what the layer hides.
+void Stage::bindBackgroundTextureBy(TextureId id)
 {
-    if (textureManagerPtr)
-        textureManagerPtr->activateBy(id);
+    if (!textureManagerPtr)
+        return;
+    textureManagerPtr->activateBy(id);
+    if (backgroundBlending && !textureManagerPtr->isOpaqueBy(id))
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
 }
 
 // Backgrounds are seen from both sides, white under their textures; only
@@ -110,7 +118,7 @@ void Stage::drawSphereBackground()
     int rows = sphereBackgroundKind == 1 ? 2 : BACKGROUND_GRID - 1;
     setStripStateBy(false);
     for (int face = 0; face < faces; face++) {
-        bindBackgroundTexture(sphereTextures[face]);
+        bindBackgroundTextureBy(sphereTextures[face]);
         float k = sphereBackgroundKind == 1 && face != 0 ? 1.0f / 3 : 1.0f / 6;
         for (int a = 0; a < rows; a++) {
             glBegin(GL_TRIANGLE_STRIP);
@@ -142,10 +150,10 @@ static void drawDomeBy(const Vec3 dome[BACKGROUND_GRID][BACKGROUND_GRID], float 
 void Stage::drawSkyBackground()
 {
     setStripStateBy(false);
-    bindBackgroundTexture(skyOuterTexture);
+    bindBackgroundTextureBy(skyOuterTexture);
     drawDomeBy(skyDome, SKY_OUTER_RADIUS, skyFraction1, skyFraction2);
     if (skyBackgroundKind == 2) {
-        bindBackgroundTexture(skyInnerTexture);
+        bindBackgroundTextureBy(skyInnerTexture);
         drawDomeBy(skyDome, SKY_INNER_RADIUS, 2 * skyFraction1, 2 * skyFraction2);
     }
 }
@@ -159,7 +167,7 @@ void Stage::drawSideBackgroundBy(float farPlane)
     float height = sideHeights[sideBackgroundKind == 1 ? 0 : 1];
     setStripStateBy(false);
     for (int k = 0; k < SIDE_BANDS; k++) {
-        bindBackgroundTexture(sideTextures[k]);
+        bindBackgroundTextureBy(sideTextures[k]);
         glBegin(GL_TRIANGLE_STRIP);
         for (int i = 0; i < SIDE_BAND_POINTS; i++) {
             const Vec3& p = sideBands[k][i][0];
@@ -180,7 +188,7 @@ void Stage::drawFloorBackgroundBy(float farPlane)
     setFogBy(fogColor, fogStart, fogEnd, fogDensity);
     glEnable(GL_FOG);
     setStripStateBy(true);
-    bindBackgroundTexture(floorTextures[floorFrame]);
+    bindBackgroundTextureBy(floorTextures[floorFrame]);
     for (int a = 0; a < FLOOR_GRID - 1; a++) {
         glBegin(GL_TRIANGLE_STRIP);
         for (int b = 0; b < FLOOR_GRID; b++)
@@ -194,12 +202,22 @@ void Stage::drawFloorBackgroundBy(float farPlane)
     glDisable(GL_FOG);
 }
 
+// The sky dome's rim lies at or below the horizon, and the first kind of
+// sphere (ceiling and upper walls) keeps above 13 degrees of elevation: seen
+// from the same point, an opaque outer sky hides all of that sphere.
+bool Stage::sphereHiddenBySky() const
+{
+    bool dome = skyBackgroundKind == 1 || skyBackgroundKind == 2;
+    return sphereBackgroundKind == 1 && dome && textureManagerPtr && textureManagerPtr->isOpaqueBy(skyOuterTexture);
+}
+
 void Stage::renderBackgroundBy(float farPlane)
 {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
+    backgroundBlending = glIsEnabled(GL_BLEND);
     loadViewFrom({0, 0, 0}, direction, up);
-    if (sphereBackgroundKind != 0)
+    if (sphereBackgroundKind != 0 && !sphereHiddenBySky())
         drawSphereBackground();
     if (skyBackgroundKind != 0)
         drawSkyBackground();
@@ -209,5 +227,7 @@ void Stage::renderBackgroundBy(float farPlane)
         drawFloorBackgroundBy(farPlane);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
+    if (backgroundBlending)
+        glEnable(GL_BLEND);
     glPopMatrix();
 }

@@ -225,7 +225,7 @@ public:
     void addActorLights();
     void addEffectLights();
 
-    // Operations of the other world parts (stand-ins until they are built).
+    // Operations of the other world parts: collision, triggers, items, objects.
     void resetCollisionVolume();
     void initCollisionVolumeBy(float cellZ, float cellX, float cellY, float inflateRadius, int maxPlanes,
                                int recursionLimit);
@@ -296,6 +296,9 @@ public:
     Vec3 floorGrid[FLOOR_GRID][FLOOR_GRID] = {};
     int32_t floorFrame = 0;
     float floorFraction = 0;
+    // Whether blending was on when the backgrounds began: layers that cover
+    // what lies behind them are drawn without it.
+    bool backgroundBlending = true;
 
     Vec3 worldMin = {}, worldMax = {};
     Vec3 moveMin = {}, moveMax = {};
@@ -457,6 +460,8 @@ private:
     void drawSkyBackground();
     void drawSideBackgroundBy(float farPlane);
     void drawFloorBackgroundBy(float farPlane);
+    void bindBackgroundTextureBy(TextureId id);
+    bool sphereHiddenBySky() const;
 
     // Combat.
     bool beyondRenderingDistance(const Vec3& p) const;

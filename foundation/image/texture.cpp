@@ -122,6 +122,7 @@ void Texture::initBy(const char* directory, int requestedSlots, int mode, int w,
         TextureSlot* slot = &slotArray[i];
         slot->index = i;
         slot->object = -1;
+        slot->opaque = 0;
         glGenTextures(1, &slot->glName);
         slot->next = &slotArray[(i + 1) % slotCount];
         slot->previous = &slotArray[(i + slotCount - 1) % slotCount];
@@ -367,10 +368,19 @@ void Texture::recolorBy(int object)
     }
 }
 
-void Texture::uploadBy(unsigned int glName, int repeat)
+static bool allAlphaFullIn(const unsigned char* rgba, int texels)
 {
+    unsigned char all = 255;
+    for (int i = 0; i < texels; i++)
+        all &= rgba[i * 4 + 3];
+    return all == 255;
+}
+
+void Texture::uploadBy(TextureSlot* slot, int repeat)
+{
+    slot->opaque = allAlphaFullIn(image, width * height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, glName);
+    glBindTexture(GL_TEXTURE_2D, slot->glName);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -395,7 +405,7 @@ void Texture::refreshBy(int object, int recolor)
     bindBy(object);
     if (recolor)
         recolorBy(object);
-    uploadBy(slotArray[o->slot].glName, !(o->flags & TEXTURE_CLAMP));
+    uploadBy(&slotArray[o->slot], !(o->flags & TEXTURE_CLAMP));
 }
 
 void Texture::activateBy(int object)
@@ -410,7 +420,7 @@ void Texture::activateBy(int object)
         slot->object = object;
         bindBy(object);
         recolorBy(object);
-        uploadBy(slot->glName, !(o->flags & TEXTURE_CLAMP));
+        uploadBy(slot, !(o->flags & TEXTURE_CLAMP));
         uploadCount++;
     }
     if (slot == head) {
@@ -428,6 +438,14 @@ void Texture::activateBy(int object)
         head->previous = slot;
     }
     o->slot = slot->index;
+}
+
+bool Texture::isOpaqueBy(int object) const
+{
+    if (object < 0 || object >= objectCount)
+        return false;
+    int slot = objects[object].slot;
+    return slot >= 0 && slotArray[slot].opaque;
 }
 
 void Texture::setColorBy(int object, const float colors[6])

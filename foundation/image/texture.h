@@ -33,6 +33,7 @@ struct TextureSlot {
     int index;
     int object; // -1 none
     unsigned int glName;
+    int opaque; // every texel of its image has full alpha
     TextureSlot* previous;
     TextureSlot* next;
 };
@@ -49,6 +50,8 @@ public:
     void activateBy(int object);
     void reloadBy(int object);
     void setColorBy(int object, const float colors[6]);
+    // Whether the object is resident with an image of full alpha throughout.
+    bool isOpaqueBy(int object) const;
 
     int findItemBy(const char* name) const;
     FILE* getItemFileBy(const char* name);
@@ -75,7 +78,7 @@ public:
 private:
     void bindBy(int object);
     void recolorBy(int object);
-    void uploadBy(unsigned int glName, int repeat);
+    void uploadBy(TextureSlot* slot, int repeat);
     void refreshBy(int object, int recolor);
     void restyleBy(int object, int flags, const float colors[6]);
     bool loadImageBy(const char* imageName, const char* suffix, unsigned char* buffer, int required);

@@ -63,6 +63,14 @@ void TextureManager::activateBy(TextureId id)
         pool->activateBy(id % TEXTURE_ID_POOL_STRIDE);
 }
 
+bool TextureManager::isOpaqueBy(TextureId id) const
+{
+    if (id < 0 || id / TEXTURE_ID_POOL_STRIDE >= TEXTURE_POOL_COUNT)
+        return false;
+    const Texture* pool = pools[id / TEXTURE_ID_POOL_STRIDE];
+    return pool && pool->isOpaqueBy(id % TEXTURE_ID_POOL_STRIDE);
+}
+
 void TextureManager::resetFrameCounters()
 {
     for (int i = 0; i < TEXTURE_POOL_COUNT; i++)

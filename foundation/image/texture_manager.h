@@ -21,6 +21,9 @@ public:
     TextureId getIdBy(const char* name, int flags, const float colors[6]);
     // Leaves the texture bound to GL_TEXTURE_2D, loading it when needed.
     void activateBy(TextureId id);
+    // Resident with full alpha in every texel: drawn in white or in colours
+    // of full alpha, it covers what lies behind it whatever the blending.
+    bool isOpaqueBy(TextureId id) const;
     void resetFrameCounters();
 
     Texture* pools[TEXTURE_POOL_COUNT];

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Our stand-in for the sound card's secondary buffers: one SDL audio device at
+// Our counterpart of the sound card's secondary buffers: one SDL audio device at
 // 44,100 Hz, 16-bit stereo, and a fixed pool of voices mixed in its callback.
 // Sample data is converted to the device format once, when a sound is loaded,
 // so mixing never resamples. The game thread changes voices under the device

@@ -183,6 +183,7 @@ private:
     const PackedColor* linkColorsBy(const RenderLink* link);
     void setArraysBy(int count, const Vec3* vertices, const PackedColor* colors, const Vec2* texCoords);
     void setFaceStateBy(int faceState);
+    void setBlendBy(bool covers);
     bool canBatch(const ShapeElement* element) const;
     int culledFacingBy(int faceState) const;
     void addToBatchBy(const RenderLink* link, const PackedColor* colors, const Vec2* texCoords, int faceState);
@@ -204,6 +205,12 @@ private:
     int batchVertexCount = 0, batchIndexCount = 0;
     int batchFaceState = 0;
     bool batchTextured = false;
+    uint8_t batchAlpha = 255; // of all the batch's colours together
+    // Of the opaque pass: whether blending was on when it began, whether it
+    // is on now (−1 unknown), and whether the bound texture is opaque.
+    bool blendEnabled = true;
+    int currentBlend = -1;
+    bool textureOpaque = true;
     bool frontFaceClockwise = false;
     // Of the element being added: its vertices as the facing test sees
     // them, and where each went in the batch (−1: not yet).

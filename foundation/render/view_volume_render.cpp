@@ -173,6 +173,29 @@ void ViewVolume::setFaceStateBy(int faceState)
         glEnable(GL_DEPTH_TEST);
 }
 
+// A draw of full alpha in its texture and its colours covers what lies
+// behind it, blended or not: it is sent without blending, the same picture,
+// and the driver then neither reads the frame buffer nor blends.
+void ViewVolume::setBlendBy(bool covers)
+{
+    int blend = blendEnabled && !covers;
+    if (blend == currentBlend)
+        return;
+    currentBlend = blend;
+    if (blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+}
+
+static uint8_t alphaOf(const PackedColor* colors, int count)
+{
+    uint8_t all = 255;
+    for (int i = 0; i < count; i++)
+        all &= colors[i].a;
+    return all;
+}
+
 // Triangle lists join a batch; strips and fans are drawn as they are.
 bool ViewVolume::canBatch(const ShapeElement* e) const
 {
@@ -284,6 +307,7 @@ void ViewVolume::addToBatchBy(const RenderLink* link, const PackedColor* colors,
                                            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                                            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
                     batchColors[slot] = colors[v];
+                    batchAlpha &= colors[v].a;
                     if (texCoords)
                         batchTexCoords[slot] = texCoords[v];
                 }
@@ -298,11 +322,13 @@ void ViewVolume::drawBatch()
 {
     if (batchIndexCount) {
         setFaceStateBy(batchFaceState);
+        setBlendBy(textureOpaque && batchAlpha == 255);
         setArraysBy(batchVertexCount, batchVertices, batchColors, batchTextured ? batchTexCoords : nullptr);
         glDrawElements(GL_TRIANGLES, batchIndexCount, GL_UNSIGNED_INT, batchIndices);
     }
     batchVertexCount = 0;
     batchIndexCount = 0;
+    batchAlpha = 255;
 }
 
 void ViewVolume::drawLinkBy(const RenderLink* link, TextureId texture, int mode, float offset)
@@ -338,6 +364,7 @@ void ViewVolume::drawLinkBy(const RenderLink* link, TextureId texture, int mode,
     glPushMatrix();
     glMultMatrixf(link->matrix->m);
     setFaceStateBy(faceState);
+    setBlendBy(textureOpaque && alphaOf(colors, e->vertexCount) == 255);
     for (int g = 0; g < e->groupCount; g++) {
         const PrimitiveGroup* group = &e->groups()[g];
         glDrawElements(group->mode, group->indexCount, GL_UNSIGNED_INT, group->indices());
@@ -356,6 +383,9 @@ void ViewVolume::drawElementsBy(int mode, float offset)
     frontFaceClockwise = frontFace == GL_CW;
     batchVertexCount = 0;
     batchIndexCount = 0;
+    batchAlpha = 255;
+    blendEnabled = glIsEnabled(GL_BLEND);
+    currentBlend = -1;
     for (int i = 0; i < usedTextureCount; i++) {
         int list = usedTextures[i];
         TextureId texture = mode == RENDER_UNTEXTURED || !textureManagerPtr ? -1 : list - 1;
@@ -367,6 +397,7 @@ void ViewVolume::drawElementsBy(int mode, float offset)
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
+        textureOpaque = texture < 0 || textureManagerPtr->isOpaqueBy(texture);
         for (const RenderLink* link = textureHeads[list]; link; link = link->next) {
             elementsDrawn++;
             drawLinkBy(link, texture, mode, offset);
@@ -378,6 +409,8 @@ void ViewVolume::drawElementsBy(int mode, float offset)
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    if (blendEnabled)
+        glEnable(GL_BLEND);
 }
 
 void ViewVolume::drawDecals(int mode)

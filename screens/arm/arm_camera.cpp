@@ -1,10 +1,13 @@
 #include "screens/arm/arm_screen.h"
 
+#include "foundation/text2d/virtual_screen.h"
 #include "screens/lobby/online_account.h"
 #include "screens/menus/camera_goals.h"
 #include "shell/interface_mode.h"
 #include "shell/panel_opening.h"
 #include "shell/startup.h"
+
+#include <GL/gl.h>
 
 static float screenAspect()
 {
@@ -77,4 +80,34 @@ void updateArmCamera()
         flyIn();
     else if (armPhase == ARM_FLYING_BACK)
         flyBack();
+}
+
+// Where the open screen's eye glides for the part being edited: head,
+// chest, arm, leg, booster, then the whole machine.
+static const float partEyeGoals[ARM_PART_KINDS + 1][2] = {
+    {500, 1300}, {100, 1300}, {-200, 1500}, {-400, 1300}, {-200, 1500}, {550, 1300},
+};
+
+static int cameraSelection()
+{
+    switch (armTab) {
+    case ARM_TAB_PARTS: return armPartKind;
+    case ARM_TAB_PAINT: return armPaintLayer;
+    default: return ARM_SUMMARY_KIND;
+    }
+}
+
+void tweenArmCamera()
+{
+    int selection = cameraSelection();
+    approach(interfaceCameraEye[1], partEyeGoals[selection][0], 0.1f);
+    approach(interfaceCameraEye[2], partEyeGoals[selection][1], 0.1f);
+}
+
+void applyArmPerspective()
+{
+    setProjection(PROJECTION_PERSPECTIVE);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    applyInterfaceCamera();
 }

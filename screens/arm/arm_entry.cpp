@@ -117,6 +117,7 @@ void enterArmScreen()
     else
         applyProfileDesign();
     loadArmDesign();
+    initSpiralFloor();
     playInterfaceSound(4);
     playMusic("music/if_arm.mp3");
 }

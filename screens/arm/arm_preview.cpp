@@ -64,6 +64,8 @@ static void pushChangedPart()
     applyAllPaint();
 }
 
+// The Console draws through these matrices: the open screen's camera with
+// the turntable's turn.
 static void renderPreview(int highlight)
 {
     glMatrixMode(GL_PROJECTION);
@@ -71,9 +73,11 @@ static void renderPreview(int highlight)
     gluPerspective(fieldOfView, aspectRatio, 100, 20000);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
+    applyInterfaceCamera();
     glRotatef(armPreviewAngle / 10, 0, 1, 0);
     consolePtr->renderPlayerDesignBy(Vec3{0, 0, 0}, Vec3{0, 0, -1}, Vec3{0, 1, 0}, highlight, screenWidth,
                                      screenHeight);
+    glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     if (armAutoRotate) {
         armPreviewAngle += 8 * frameFactor;

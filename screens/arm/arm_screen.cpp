@@ -5,7 +5,6 @@
 #include "foundation/platform/input_devices.h"
 #include "foundation/text2d/text_renderer.h"
 #include "foundation/text2d/virtual_screen.h"
-#include "screens/main_menu/main_menu.h"
 #include "screens/menus/panel_drawing.h"
 #include "screens/screen_modes.h"
 #include "shell/message_table.h"
@@ -36,10 +35,12 @@ void drawArmLoadNotice()
     drawTextCentred(105, 244, 535, messageTable[298]);
 }
 
-static void drawArmBackdrop()
+static void drawEntryBackdrop()
 {
     if (armEntryMode == 1)
-        drawMainMenuPanels(-1, -550);
+        drawArmBackdrop();
+    else if (armEntryMode == 3)
+        drawArmBackdropOnline();
 }
 
 static void drawOpenTab()
@@ -54,7 +55,7 @@ void drawArmScreen()
     if (armShowTunnel && armEntryMode != 2)
         drawInterfaceBackground();
     if (armPhase != ARM_OPEN)
-        drawArmBackdrop();
+        drawEntryBackdrop();
     updateArmCamera();
     if (armPhase != ARM_OPEN)
         return;
@@ -65,6 +66,11 @@ void drawArmScreen()
     }
     if (armLoadNoticeShown && !armModelReady[0])
         buildDesignModel();
+    if (!armLeaving) {
+        tweenArmCamera();
+        applyArmPerspective();
+        drawSpiralFloor();
+    }
     if (armTab == 0)
         return;
     drawOpenTab();

@@ -99,6 +99,17 @@ void applyAllPaint();
 void drawPartsPreview();
 void drawWeaponPreview();
 void drawArmPreview();
+
+// The open screen's camera, its floor and the corridor of the flights.
+enum { SPIRAL_FLOOR_RECORDS = 6 };
+struct TunnelFrame;
+extern TunnelFrame spiralFloor[SPIRAL_FLOOR_RECORDS]; // records 1..5 are drawn
+void tweenArmCamera();
+void applyArmPerspective();
+void initSpiralFloor();
+void drawSpiralFloor();
+void drawArmBackdrop();
+void drawArmBackdropOnline();
 struct Actor;
 struct ActorType;
 Actor* previewActor(); // the player's actor of the Console, the preview

@@ -80,7 +80,7 @@ void equipCandidate()
     const int* list = slotCandidates(armWeaponSlot, &count);
     armWeapons[armWeaponIndex(armWeaponSlot)] = list[armCandidateIndex];
     loadWeaponSlotInfo(armWeaponSlot, list[armCandidateIndex]);
-    loadItemSnapshot(armWeaponSlot);
+    armSnapshotReload = 1;
     playInterfaceSound(8);
     if (armModelReady[0])
         pushArmDesign();

@@ -1,11 +1,15 @@
 #include "screens/lobby/lobby_account.h"
 
+#include "control/console.h"
+#include "control/player_design.h"
 #include "foundation/platform/bounded_text.h"
 #include "network/lobby_client.h"
 #include "screens/lobby/lobby_join.h"
+#include "screens/arm/arm_screen.h"
 #include "screens/lobby/pilot_stats.h"
 #include "shell/interface_mode.h"
 #include "shell/registry_setting.h"
+#include "shell/startup.h"
 #include "shell/status_message.h"
 #include "shell/tunnel.h"
 
@@ -62,7 +66,7 @@ void sendLogin()
 }
 
 // A paint value from the server that is not a number falls back to the new
-// account's; every factor stays within 0..1.
+// account's; every factor stays within -1..1, the design screen's range.
 static void checkPaint(LobbyDesign* design)
 {
     LobbyDesign fallback = newAccountDesign();
@@ -73,8 +77,34 @@ static void checkPaint(LobbyDesign* design)
                 value = fallback.paint[b][v];
             bool hue = v % 3 == 0;
             if (!hue)
-                value = fminf(fmaxf(value, 0.0f), 1.0f);
+                value = fminf(fmaxf(value, -1.0f), 1.0f);
         }
+}
+
+void checkAccountDesign(LobbyDesign* design, const int* partCounts, int itemCount)
+{
+    for (int i = 0; i < LOBBY_DESIGN_PARTS; i++)
+        design->parts[i] = (uint8_t)wrapPartIndexBy((int8_t)design->parts[i], partCounts[i]);
+    for (int i = 0; i < LOBBY_DESIGN_ITEMS; i++) {
+        int item = checkedItemIndexBy((int8_t)design->items[i], itemCount);
+        design->items[i] = item < 0 ? 255 : (uint8_t)item;
+    }
+}
+
+// Without the game's tables (none were loaded) nothing of the server's
+// choice is kept.
+static void checkDesignChoices(LobbyDesign* design)
+{
+    int partCounts[LOBBY_DESIGN_PARTS] = {};
+    int itemCount = 0;
+    if (consolePtr) {
+        const Stage& stage = consolePtr->stage;
+        const int counts[LOBBY_DESIGN_PARTS] = {stage.headInfoCount, stage.chestInfoCount, stage.armInfoCount,
+                                                stage.legInfoCount, stage.boosterInfoCount};
+        memcpy(partCounts, counts, sizeof(counts));
+        itemCount = stage.itemInfoCount;
+    }
+    checkAccountDesign(design, partCounts, itemCount);
 }
 
 void applyAccountCharacter(const AccountReply& reply)
@@ -83,6 +113,7 @@ void applyAccountCharacter(const AccountReply& reply)
     takeFieldText(onlineAccount.text, sizeof(onlineAccount.text), reply.text);
     onlineAccount.design = reply.design;
     checkPaint(&onlineAccount.design);
+    checkDesignChoices(&onlineAccount.design);
     onlineAccount.level = reply.level;
     onlineAccount.games = reply.games;
     onlineAccount.kills = reply.kills;
@@ -97,6 +128,7 @@ void applyAccountCharacter(const AccountReply& reply)
     pilotStats.games = reply.games;
     pilotStats.kills = reply.kills;
     pilotStats.deaths = reply.deaths;
+    applyOnlineDesign();
     onlineLoggedIn = 1;
 }
 
@@ -136,7 +168,11 @@ void logOutLobby()
     nextInterfaceMode = 300;
     disconnectLobbyServer();
     onlineLoggedIn = 0;
-    // The password of the session goes with it.
+    // The password of the session goes with it, and the requests that
+    // carried it.
+    loginRecord = LoginRecord();
+    newAccountRecord = LoginRecord();
+    accountChangeRecord = AccountChangeRecord();
     memset(accountPassword, 0, sizeof(accountPassword));
     memset(loginPassword, 0, sizeof(loginPassword));
     memset(passwordConfirm, 0, sizeof(passwordConfirm));

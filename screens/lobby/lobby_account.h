@@ -36,6 +36,11 @@ void sendLogin();
 // The log-in reply 33: the account becomes this player's; outside values
 // that would index or name something are checked first.
 void applyAccountCharacter(const AccountReply& reply);
+// A design's part and item bytes as the design setters keep them: a part
+// wraps into its table of partCounts[i] entries, an item outside the item
+// table is none (255). Bytes are read as signed, as the design screen takes
+// them.
+void checkAccountDesign(LobbyDesign* design, const int* partCounts, int itemCount);
 void sendNewAccount();
 // 1 when the local check passed and request 28 went out. The server must
 // verify the change: the request carries no old password.

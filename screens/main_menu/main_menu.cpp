@@ -89,25 +89,15 @@ static void slideIn()
     }
 }
 
+WallMenuLayout mainMenuLayout(float depth)
+{
+    // "iftex/mainmenu02" lit, "iftex/mainmenu01" labels
+    return sixPanelMenuLayout(menuPictures[4], menuPictures[0], depth);
+}
+
 void drawMainMenuPanels(int hovered, float depth)
 {
-    WallMenuLayout layout = {};
-    layout.count = MAIN_MENU_ITEMS;
-    static const float angles[MAIN_MENU_ITEMS] = {-40, 0, 40, 40, 0, -40};
-    for (int k = 0; k < MAIN_MENU_ITEMS; k++) {
-        layout.side[k] = k < 3 ? -1 : 1;
-        layout.angle[k] = angles[k];
-    }
-    layout.baseHalfHeight = 10;
-    layout.labelHalfHeight = 5;
-    layout.labelLeftZ = 35;
-    layout.labelRightZ = 45;
-    layout.stripHeight = 5.0f / 32;
-    layout.base = menu34Texture;
-    layout.lit = menuPictures[4];   // "iftex/mainmenu02"
-    layout.label = menuPictures[0]; // "iftex/mainmenu01"
-    layout.depth = depth;
-    drawWallPanels(layout, hovered, false, 0);
+    drawWallPanels(mainMenuLayout(depth), hovered, false, 0);
 }
 
 void stepAutoPlayHint()

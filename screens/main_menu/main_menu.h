@@ -9,7 +9,10 @@ extern float autoPlayIdleTime;    // frame units since the cursor left the items
 extern float autoPlayHintAlpha, autoPlayHintStep;
 
 void drawMainMenu();
-// The six panels at a depth, the given one hovered (-1 none).
+struct WallMenuLayout;
+// The six panels at a depth: their places and textures, and their drawing
+// with the given one hovered (-1 none).
+WallMenuLayout mainMenuLayout(float depth);
 void drawMainMenuPanels(int hovered, float depth);
 // The hint's fade, once a frame while nothing is hovered.
 void stepAutoPlayHint();

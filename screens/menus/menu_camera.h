@@ -2,7 +2,8 @@
 
 // The interface camera's flights in the 3D menus: every coordinate moves 0.1
 // x frameFactor of its remaining distance each frame.
-enum { MENU_CAMERA_GOALS = 4 };
+// One goal per panel: the lobby's six-item menu flies to five of them.
+enum { MENU_CAMERA_GOALS = 5 };
 
 extern float cameraEyeGoal[MENU_CAMERA_GOALS][3], cameraTargetGoal[MENU_CAMERA_GOALS][3];
 extern float cameraEyeHome[3], cameraTargetHome[3]; // where a flight back ends

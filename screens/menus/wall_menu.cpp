@@ -55,7 +55,8 @@ static float layerX(const WallMenuLayout& layout, int k, int layer)
 static void drawBaseLayer(const WallMenuLayout& layout)
 {
     float h = layout.baseHalfHeight;
-    glColor4f(1, 1, 1, layout.baseAlpha - 0.003f * menuPulse);
+    const RealColor& c = layout.baseColor;
+    glColor4f(c.r, c.g, c.b, layout.baseAlpha - 0.003f * menuPulse);
     for (int k = 0; k < layout.count; k++) {
         placePanel(layout, k);
         bool left = layout.side[k] < 0;
@@ -71,7 +72,8 @@ static void drawScrollLayer(const WallMenuLayout& layout)
     float split = 40 - 0.4f * menuScroll;
     float shift = 0.005f * menuScroll;
     float uSplit = (40 - split) / 80;
-    glColor4f(1, 1, 10, 0.4f);
+    const RealColor& c = layout.scrollColor;
+    glColor4f(c.r, c.g, c.b, c.a);
     for (int k = 0; k < layout.count; k++) {
         placePanel(layout, k);
         float x = layerX(layout, k, 1);
@@ -103,18 +105,36 @@ void drawWallPanels(const WallMenuLayout& layout, int hovered, bool backdrop, fl
     drawScrollLayer(layout);
     if (!backdrop && hovered >= 0 && hovered < layout.count) {
         bind(layout.lit);
-        glColor4f(1, 1, 1, 1 - 0.025f * menuHoverGlow);
+        const RealColor& c = layout.litColor;
+        glColor4f(c.r, c.g, c.b, 1 - 0.025f * menuHoverGlow);
         drawLabel(layout, hovered, 2);
     }
     bind(layout.label);
     for (int k = 0; k < layout.count; k++) {
-        float alpha = backdrop ? backdropLabelAlpha : k == hovered ? 1 - 0.01f * menuHoverGlow : 0.6f;
+        float alpha = backdrop                ? backdropLabelAlpha
+                      : layout.labelAlpha >= 0 ? layout.labelAlpha
+                      : k == hovered           ? 1 - 0.01f * menuHoverGlow
+                                               : 0.6f;
         glColor4f(1, 1, 1, alpha);
         drawLabel(layout, k, 3);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_TEXTURE_2D);
     glLoadIdentity();
+}
+
+void stepMenuSlide(float& offset, float& speed, int& active)
+{
+    if (!active)
+        return;
+    float d = (250 - speed) * frameFactor * 0.1f;
+    speed += d;
+    if (offset > -1649.9f) {
+        offset -= d;
+    } else {
+        active = 0;
+        offset = -1650;
+    }
 }
 
 void setMenuHover(int hovered)
@@ -127,15 +147,20 @@ void setMenuHover(int hovered)
     }
 }
 
+void stepMenuHoverGlow()
+{
+    if (!menuHovering)
+        return;
+    menuHoverGlow += menuHoverGlowStep * frameFactor;
+    if (menuHoverGlow <= 2)
+        menuHoverGlowStep = 1;
+    else if (menuHoverGlow >= 38)
+        menuHoverGlowStep = -1;
+}
+
 void stepWallMenuAnimation()
 {
-    if (menuHovering) {
-        menuHoverGlow += menuHoverGlowStep * frameFactor;
-        if (menuHoverGlow <= 2)
-            menuHoverGlowStep = 1;
-        else if (menuHoverGlow >= 38)
-            menuHoverGlowStep = -1;
-    }
+    stepMenuHoverGlow();
     menuPulse += menuPulseStep * frameFactor;
     if (menuPulse <= 0)
         menuPulseStep = 1;
@@ -188,20 +213,44 @@ void drawGameConnectScreen()
     glDisable(GL_TEXTURE_2D);
 }
 
+// The first half of `count` panels on the left wall, the rest on the right,
+// each turned by its angle.
+static void placeWallPanels(WallMenuLayout& layout, int count, const float* angles)
+{
+    layout.count = count;
+    for (int k = 0; k < count; k++) {
+        layout.side[k] = k < count / 2 ? -1 : 1;
+        layout.angle[k] = angles[k];
+    }
+}
+
 WallMenuLayout fourPanelMenuLayout(TextureId lit, TextureId label, float depth)
 {
     WallMenuLayout layout = {};
-    layout.count = 4;
     static const float angles[4] = {-35, 35, 35, -35};
-    for (int k = 0; k < 4; k++) {
-        layout.side[k] = k < 2 ? -1 : 1;
-        layout.angle[k] = angles[k];
-    }
+    placeWallPanels(layout, 4, angles);
     layout.baseHalfHeight = 12;
     layout.labelHalfHeight = 6;
     layout.labelLeftZ = 35;
     layout.labelRightZ = 35;
     layout.stripHeight = 0.25f;
+    layout.base = menu34Texture;
+    layout.lit = lit;
+    layout.label = label;
+    layout.depth = depth;
+    return layout;
+}
+
+WallMenuLayout sixPanelMenuLayout(TextureId lit, TextureId label, float depth)
+{
+    WallMenuLayout layout = {};
+    static const float angles[6] = {-40, 0, 40, 40, 0, -40};
+    placeWallPanels(layout, 6, angles);
+    layout.baseHalfHeight = 10;
+    layout.labelHalfHeight = 5;
+    layout.labelLeftZ = 35;
+    layout.labelRightZ = 45;
+    layout.stripHeight = 5.0f / 32;
     layout.base = menu34Texture;
     layout.lit = lit;
     layout.label = label;

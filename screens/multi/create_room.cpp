@@ -9,7 +9,9 @@
 #include "network/lobby_client.h"
 #include "screens/menus/panel_drawing.h"
 #include "screens/multi/multi_drawing.h"
+#include "screens/multi/join_panel.h"
 #include "screens/multi/multi_screen.h"
+#include "screens/multi/room_fields.h"
 #include "shell/config_file.h"
 #include "shell/data_tables.h"
 #include "shell/game_start.h"
@@ -30,7 +32,7 @@ int mapPreviewTexture = -1;
 int mapPreviewDirty;
 int supportPromptShown, hostFailedPromptShown, hostInProgress, roomReplyPolling;
 
-enum { CREATE_FIELDS = 7, HOST_LAN_BUTTON = 7, REGISTER_BUTTON = 8, SAVE_QUIT_BUTTON = 9, BACK_BUTTON = 10 };
+enum { HOST_LAN_BUTTON = 7, REGISTER_BUTTON = 8, SAVE_QUIT_BUTTON = 9, BACK_BUTTON = 10 };
 
 void loadRoomSetup()
 {
@@ -61,78 +63,17 @@ void openCreatePanel()
 
 // --- drawing
 
-static bool anyEditing()
-{
-    return editingRoomName || editingFragLimit || editingTimeLimit;
-}
-
-static void fieldValue(int field, char* out, size_t size)
-{
-    const GameSetting& s = roomSetup;
-    out[0] = 0;
-    switch (field) {
-    case 0:
-        if (!editingRoomName)
-            snprintf(out, size, "%s", s.name);
-        break;
-    case 1: snprintf(out, size, "%s", tableText(mapDescriptions[0], MAP_DESCRIPTION_SIZE, mapCount, s.map)); break;
-    case 2: snprintf(out, size, "%d", s.numOfPlayer); break;
-    case 3: snprintf(out, size, "%s", tableText(roomOptionNames[0], LABEL_SIZE, ROOM_OPTION_COUNT, s.customize)); break;
-    case 4: snprintf(out, size, "%s", messageLine(471 + s.type)); break;
-    case 5:
-        if (!editingFragLimit)
-            snprintf(out, size, "%d", s.gameFlag);
-        break;
-    case 6:
-        if (!editingTimeLimit)
-            snprintf(out, size, "%d", s.timeFlag);
-        break;
-    default: break;
-    }
-}
-
-static void drawMapPreview(int hovered)
-{
-    if (mapPreviewDirty) {
-        const char* name = tableText(mapNames[0], MAP_NAME_SIZE, mapCount, roomSetup.map);
-        char picture[80];
-        snprintf(picture, sizeof(picture), "stage/%s/%s", name, name);
-        mapPreviewTexture = name[0] && textureManagerPtr ? textureManagerPtr->getIdBy(picture, 0, nullptr) : -1;
-        mapPreviewDirty = 0;
-    }
-    const ScreenRect& r = createRects[11];
-    if (mapPreviewTexture >= 0) {
-        glEnable(GL_BLEND);
-        drawTextureCell(mapPreviewTexture, r.left, r.top, r.right, r.bottom, 0, 0, 1, 1);
-    }
-    setColor(&primitiveColor, 1, 1, 0, 1);
-    drawRect(r.left, r.top, r.right, r.bottom, 0);
-    drawSkinPair(drawSkinArrowLeft, createRects[12], hovered == 12, drawSkinArrowRight, createRects[13], hovered == 13);
-}
-
 void drawCreatePanel()
 {
     const ScreenRect& f = createFrame;
     drawTitledPanel(f, 1, 156);
     bool prompt = hostFailedPromptShown || supportPromptShown;
     int hovered = prompt ? -1 : hoveredRect(createRects, 14);
-    const RealColor& c = multiHighlightColor;
-    char value[MAP_DESCRIPTION_SIZE + 8];
-    for (int k = 0; k < CREATE_FIELDS; k++) {
-        setTextColor(c.r, c.g, c.b, c.a);
-        drawText(f.left + 64, f.top + 50 + 32 * k, messageLine(157 + k));
-        fieldValue(k, value, sizeof(value));
-        if (hovered == k && !anyEditing())
-            drawHoveredValue(f.left + 164, f.top + 50 + 32 * k, value);
-        else {
-            setTextColor(1, 1, 1, 1);
-            drawText(f.left + 164, f.top + 50 + 32 * k, value);
-        }
-    }
+    drawRoomFields(f, roomSetup, 157, hovered);
     for (int k = HOST_LAN_BUTTON; k <= BACK_BUTTON; k++)
         drawLabelledButton(createRects[k], hovered == k, k <= REGISTER_BUTTON ? 0.9f : 1, 164 + k - HOST_LAN_BUTTON,
                            false);
-    drawMapPreview(hovered);
+    drawRoomMapPreview(roomSetup.map, createRects[11], createRects[12], hovered == 12, createRects[13], hovered == 13);
     drawPanelCorners(f);
     if (hostFailedPromptShown)
         drawPrompt(0.7f, 0, 1, 168, 169);
@@ -142,60 +83,20 @@ void drawCreatePanel()
 
 // --- fields
 
-static void stepMap(int step)
-{
-    int count = mapCount > 0 ? mapCount : 1;
-    int map = roomSetup.map + step;
-    if (map >= count)
-        map = 0;
-    else if (map < 0)
-        map = count - 1;
-    roomSetup.map = (int8_t)map;
-    mapPreviewDirty = 1;
-}
-
 static void changeField(int field)
 {
-    const ScreenRect& f = createFrame;
-    GameSetting& s = roomSetup;
-    char number[8];
     switch (field) {
-    case 0: editTextField(&editingRoomName, s.name, ROOM_NAME_LENGTH, f.left + 184, f.top + 50); break;
-    case 1: stepMap(1); break;
-    case 2: s.numOfPlayer = (int8_t)(s.numOfPlayer + 2 > 16 ? 2 : s.numOfPlayer + 2); break;
-    case 3: s.customize = s.customize ? 0 : 1; break;
-    case 4: s.type = (int8_t)(s.type + 1 > 5 ? 0 : s.type + 1); break;
-    case 5:
-        snprintf(number, sizeof(number), "%d", s.gameFlag);
-        editTextField(&editingFragLimit, number, LIMIT_LENGTH, f.left + 184, f.top + 210);
-        break;
-    case 6:
-        snprintf(number, sizeof(number), "%d", s.timeFlag);
-        editTextField(&editingTimeLimit, number, LIMIT_LENGTH, f.left + 184, f.top + 242);
-        break;
     case 11:
     case 13:
-        stepMap(1);
+        stepRoomMap(roomSetup, 1);
         playInterfaceSound(2);
         break;
     case 12:
-        stepMap(-1);
+        stepRoomMap(roomSetup, -1);
         playInterfaceSound(2);
         break;
-    default: break;
+    default: changeRoomField(roomSetup, createFrame, field); break;
     }
-}
-
-// A text box of the panel has closed: its text goes into its field.
-static void endFieldEdit()
-{
-    if (editingRoomName && textEntryBuffer[0])
-        copyBoundedText(roomSetup.name, sizeof(roomSetup.name), textEntryBuffer);
-    if (editingFragLimit)
-        roomSetup.gameFlag = typedLimit(textEntryBuffer, roomSetup.gameFlag);
-    if (editingTimeLimit)
-        roomSetup.timeFlag = typedLimit(textEntryBuffer, roomSetup.timeFlag);
-    editingRoomName = editingFragLimit = editingTimeLimit = 0;
 }
 
 static void backFromCreate()
@@ -208,23 +109,20 @@ static void backFromCreate()
 
 static void promptMouse()
 {
-    int button = rightClicked ? 1 : leftClicked ? hoveredRect(promptRects, PROMPT_RECTS) : -1;
-    if (hostFailedPromptShown) {
-        if (button == 0)
-            startWithoutSession();
-        else if (button == 1)
-            hostFailedPromptShown = 0;
-    } else if (button == 0) {
-        supportPromptShown = 0;
-        requestExit(2);
-    } else if (button == 1) {
-        supportPromptShown = 0;
+    if (!hostFailedPromptShown) {
+        answerSupportPromptByMouse();
+        return;
     }
+    int button = rightClicked ? 1 : leftClicked ? hoveredRect(promptRects, PROMPT_RECTS) : -1;
+    if (button == 0)
+        startWithoutSession();
+    else if (button == 1)
+        hostFailedPromptShown = 0;
 }
 
 void handleCreateMouse()
 {
-    if (panelAnimating || anyEditing())
+    if (panelAnimating || roomFieldEditing())
         return;
     if (hostFailedPromptShown || supportPromptShown) {
         promptMouse();
@@ -248,25 +146,21 @@ void handleCreateMouse()
 
 static void promptKeys()
 {
-    if (isKeyPressed(keyO)) {
-        if (hostFailedPromptShown) {
-            startWithoutSession();
-        } else {
-            supportPromptShown = 0;
-            requestExit(2);
-        }
-    } else if (isKeyPressed(keyC)) {
+    if (!hostFailedPromptShown)
+        answerSupportPromptByKeys();
+    else if (isKeyPressed(keyO))
+        startWithoutSession();
+    else if (isKeyPressed(keyC))
         hostFailedPromptShown = supportPromptShown = 0;
-    }
 }
 
 void handleCreateKeys()
 {
     if (panelAnimating)
         return;
-    if (anyEditing()) {
+    if (roomFieldEditing()) {
         if (!textEntryActive)
-            endFieldEdit();
+            endRoomFieldEdit(roomSetup);
         return;
     }
     if (hostFailedPromptShown || supportPromptShown) {

@@ -141,7 +141,7 @@ void stepSelectionDown()
 }
 
 // Held, a step repeats every five ticks.
-static bool repeatDue()
+bool stepRepeatDue()
 {
     if (interfaceTicks < repeatTicks)
         return false;
@@ -149,12 +149,12 @@ static bool repeatDue()
     return true;
 }
 
-static void clickRow(int row)
+void clickRoomRow(int row, void (*join)(bool byMouse))
 {
     if (roomListTop + row >= roomListCount)
         return;
     if (rowClickArmed && row == roomListCursorRow) {
-        chooseJoin(true);
+        join(true);
         return;
     }
     playInterfaceSound(0);
@@ -162,6 +162,16 @@ static void clickRow(int row)
     doubleClickTimer = 0;
     roomListCursorRow = row;
     selectedRoom = roomListTop + row;
+}
+
+void answerSupportPromptByKeys()
+{
+    if (isKeyPressed(keyO)) {
+        supportPromptShown = 0;
+        requestExit(2);
+    } else if (isKeyPressed(keyC)) {
+        supportPromptShown = 0;
+    }
 }
 
 static void clickPanel(int hit)
@@ -176,12 +186,12 @@ static void clickPanel(int hit)
     case SCROLL_DOWN: stepSelectionDown(); break;
     default:
         if (hit >= FIRST_ROW && hit < FIRST_ROW + (int)ROOM_LIST_ROWS)
-            clickRow(hit - FIRST_ROW);
+            clickRoomRow(hit - FIRST_ROW, chooseJoin);
         break;
     }
 }
 
-static void supportPromptMouse()
+void answerSupportPromptByMouse()
 {
     int button = rightClicked ? 1 : leftClicked ? hoveredRect(promptRects, PROMPT_RECTS) : -1;
     if (button == 0) {
@@ -202,7 +212,7 @@ void handleJoinMouse()
         return;
     }
     if (supportPromptShown) {
-        supportPromptMouse();
+        answerSupportPromptByMouse();
         return;
     }
     if (rightClicked) {
@@ -216,7 +226,7 @@ void handleJoinMouse()
     if (leftClicked) {
         interfaceTicks = 0;
         clickPanel(hit);
-    } else if (leftHeld && (hit == SCROLL_UP || hit == SCROLL_DOWN) && repeatDue()) {
+    } else if (leftHeld && (hit == SCROLL_UP || hit == SCROLL_DOWN) && stepRepeatDue()) {
         hit == SCROLL_UP ? stepSelectionUp() : stepSelectionDown();
     }
 }
@@ -232,13 +242,13 @@ static void runPendingJoin()
     }
 }
 
-static void listKeys()
+void roomListKeys()
 {
     if (isKeyPressed(keyUp))
         stepSelectionUp();
     else if (isKeyPressed(keyDown))
         stepSelectionDown();
-    else if ((isKeyHeld(keyUp) || isKeyHeld(keyDown)) && repeatDue())
+    else if ((isKeyHeld(keyUp) || isKeyHeld(keyDown)) && stepRepeatDue())
         isKeyHeld(keyUp) ? stepSelectionUp() : stepSelectionDown();
 }
 
@@ -253,12 +263,7 @@ void handleJoinKeys()
         return;
     }
     if (supportPromptShown) {
-        if (isKeyPressed(keyO)) {
-            supportPromptShown = 0;
-            requestExit(2);
-        } else if (isKeyPressed(keyC)) {
-            supportPromptShown = 0;
-        }
+        answerSupportPromptByKeys();
         return;
     }
     if (isKeyPressed(keyI))
@@ -272,5 +277,5 @@ void handleJoinKeys()
     else if (isKeyPressed(keyC) || isKeyPressed(keyEscape))
         backFromJoin(false);
     else
-        listKeys();
+        roomListKeys();
 }

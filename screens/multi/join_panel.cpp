@@ -57,7 +57,7 @@ bool joinPanelBusy()
 
 // --- the per-frame steps
 
-static void countDownBusy()
+void countDownBusy()
 {
     busyTimer -= frameFactor;
     if (busyTimer < 10)
@@ -89,11 +89,11 @@ static void awaitServerList()
     countDownBusy();
 }
 
-static void fillServerList()
+void fillRoomList(void (*addEntry)())
 {
     roomFillTimer += frameFactor;
     if (roomFillTimer > roomFillInterval) {
-        addRoomServerEntry();
+        addEntry();
         roomFillTimer = 0;
         roomFillInterval = 30;
     }
@@ -112,7 +112,7 @@ void runJoinPanel()
     if (serverListRequested)
         awaitServerList();
     if (serverListFilling)
-        fillServerList();
+        fillRoomList(addRoomServerEntry);
 }
 
 // --- drawing
@@ -132,20 +132,19 @@ static void drawHeadings(const ScreenRect& f)
     drawLine(f.left, f.bottom - 50, f.right, f.bottom - 50);
 }
 
-static void drawRow(const ScreenRect& f, int row, const RoomListEntry& entry, bool selected)
+void drawRoomRow(int left, int y, const RoomListEntry& entry, bool selected, int pingX)
 {
-    int y = f.top + 120 + 24 * row;
     setTextColor(selected ? 1 : 0, selected ? 1 : 0.8f, selected ? 1 : 0.8f, 1);
-    drawText(f.left + 16, y, entry.name);
+    drawText(left + 16, y, entry.name);
     const char* where = entry.nextZone ? messageLine(455) : tableText(mapNames[0], MAP_NAME_SIZE, mapCount, entry.map);
-    drawText(f.left + 256, y, where);
-    drawText(f.left + 356, y, tableText(playTypeNames[0], LABEL_SIZE, PLAY_TYPE_COUNT, entry.playType));
+    drawText(left + 256, y, where);
+    drawText(left + 356, y, tableText(playTypeNames[0], LABEL_SIZE, PLAY_TYPE_COUNT, entry.playType));
     char text[32];
     snprintf(text, sizeof(text), "%d / %d", entry.playerCount, entry.maxPlayers);
-    drawText(f.left + 436, y, text);
-    if (serverListShown) {
+    drawText(left + 436, y, text);
+    if (pingX >= 0) {
         snprintf(text, sizeof(text), "%d", entry.ping);
-        drawText(f.left + 508, y, text);
+        drawText(left + pingX, y, text);
     }
 }
 
@@ -157,7 +156,7 @@ static void drawRows(const ScreenRect& f)
         int index = roomListTop + i;
         if (index < 0 || index >= roomListCount)
             break;
-        drawRow(f, i, roomList[index], index == selectedRoom);
+        drawRoomRow(f.left, f.top + 120 + 24 * i, roomList[index], index == selectedRoom, serverListShown ? 508 : -1);
     }
     char counter[32];
     snprintf(counter, sizeof(counter), "%d/%d", roomsShownCount, serverListShown ? roomCount : roomListCount);
@@ -177,7 +176,13 @@ static void drawButtons(int hovered)
     drawSkinPair(drawSkinUpperCell, joinRects[14], hovered == 14, drawSkinLowerCell, joinRects[15], hovered == 15);
 }
 
-static void drawJoinWait()
+void drawBusyLine(const ScreenRect& f, int line)
+{
+    setTextColor(0, 1, 0, 0.0667f * ((int)(busyTimer / 3) % 15));
+    drawTextCentred(f.left, f.top + 200, f.right, messageLine(line));
+}
+
+void drawJoinWait()
 {
     setColor(&primitiveColor, 0.2f, 0.2f, 0.7f, 0.7f);
     drawRect(100, 200, 540, 320, 1);
@@ -195,10 +200,8 @@ void drawJoinPanel()
     drawHeadings(f);
     drawRows(f);
     drawButtons(joiningRoom ? -1 : hoveredRect(joinRects, JOIN_RECTS));
-    if (joinPanelBusy()) {
-        setTextColor(0, 1, 0, 0.0667f * ((int)(busyTimer / 3) % 15));
-        drawTextCentred(f.left, f.top + 200, f.right, messageLine(151));
-    }
+    if (joinPanelBusy())
+        drawBusyLine(f, 151);
     drawPanelCorners(f);
     if (joiningRoom)
         drawJoinWait();

@@ -40,13 +40,18 @@ static void setCreateRects(const ScreenRect& f)
     setRect(f.right - 80, f.top + 215, f.right - 32, f.top + 239, &createRects[13]);
 }
 
+void setPromptRects()
+{
+    for (int k = 0; k < PROMPT_RECTS; k++)
+        setRect(180 + 160 * k, 260, 300 + 160 * k, 292, &promptRects[k]);
+}
+
 void setMultiRects()
 {
     setPlayerSetupRects(playerSetupFrame);
     setJoinRects(joinFrame);
     setCreateRects(createFrame);
-    for (int k = 0; k < PROMPT_RECTS; k++) {
-        setRect(180 + 160 * k, 260, 300 + 160 * k, 292, &promptRects[k]);
+    setPromptRects();
+    for (int k = 0; k < PROMPT_RECTS; k++)
         createRects[14 + k] = promptRects[k];
-    }
 }

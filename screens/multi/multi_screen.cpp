@@ -32,7 +32,9 @@ float menuSlideSpeed;
 int menuSlideActive;
 
 ScreenRect playerSetupFrame, joinFrame, createFrame;
-RealColor multiHighlightColor, multiNormalColor;
+// Set from the start: the online lobby's pages draw with them too, also when
+// this screen was never entered.
+RealColor multiHighlightColor = {0, 1, 1, 1}, multiNormalColor = {0.3f, 0.7f, 0.7f, 1};
 
 enum { MULTI_PANELS = 4 };
 
@@ -72,8 +74,6 @@ void enterMultiScreen()
     supportPromptShown = 0;
     netGameOrigin = 0;
     menuLastHover = 999;
-    setColor(&multiHighlightColor, 0, 1, 1, 1);
-    setColor(&multiNormalColor, 0.3f, 0.7f, 0.7f, 1);
     setMultiRects();
 }
 
@@ -171,20 +171,6 @@ void drawMultiBackdrop()
 
 // --- the frame
 
-static void slideMenu()
-{
-    if (!menuSlideActive)
-        return;
-    float d = (250 - menuSlideSpeed) * frameFactor * 0.1f;
-    menuSlideSpeed += d;
-    if (menuSlideOffset > -1649.9f) {
-        menuSlideOffset -= d;
-    } else {
-        menuSlideActive = 0;
-        menuSlideOffset = -1650;
-    }
-}
-
 static const ScreenRect& frameOf(int subScreen)
 {
     return subScreen == MULTI_PLAYER_SETUP ? playerSetupFrame : subScreen == MULTI_JOIN ? joinFrame : createFrame;
@@ -209,7 +195,7 @@ static void runOpenPanel()
 void drawMultiScreen()
 {
     if (multiSubScreen == MULTI_MENU) {
-        slideMenu();
+        stepMenuSlide(menuSlideOffset, menuSlideSpeed, menuSlideActive);
         if (gameStartPending) {
             setTransition(TRANSITION_FORWARD);
             nextInterfaceMode = 9999;

@@ -2,6 +2,7 @@
 
 #include "foundation/math/real_color.h"
 #include "foundation/text2d/interface_primitives.h"
+#include "network/lobby_records.h"
 #include "shell/settings.h"
 
 // The multiplayer screen (interface mode 400): a 3D menu of four wall panels
@@ -46,6 +47,7 @@ extern int supportPromptShown, hostFailedPromptShown, hostInProgress, roomReplyP
 
 // The panels' rectangles from their frames, and the prompts'.
 void setMultiRects();
+void setPromptRects(); // the two buttons of a prompt box, also the lobby's
 
 // The panel under the cursor among `count` rectangles, -1 none.
 int hoveredRect(const ScreenRect* rects, int count);
@@ -76,7 +78,9 @@ void registerServerRoom();
 // The room server's connection with its socket notices; a failure says so
 // (message 61 or 62).
 bool connectRoomServer();
-void startHostedGame(); // the game set-up from `serverSetting`
+void startHostedGame(const GameSetting& setting); // the game set-up of a hosted room
+// A hosted room's settings as a server lists them: its host the one player.
+RoomSettings hostedRoomSettings(const GameSetting& setting);
 void startWithoutSession(); // the host-failed prompt's first choice
 void saveAndQuit();
 

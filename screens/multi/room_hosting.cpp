@@ -9,16 +9,16 @@
 
 #include <cstring>
 
-void startHostedGame()
+void startHostedGame(const GameSetting& setting)
 {
     stopCDAudio();
-    selectedMap = serverSetting.map;
-    playType = serverSetting.type;
-    memcpy(roomTitle, serverSetting.name, sizeof(roomTitle));
+    selectedMap = setting.map;
+    playType = setting.type;
+    memcpy(roomTitle, setting.name, sizeof(roomTitle));
     roomTitle[sizeof(roomTitle) - 1] = 0;
-    nextZoneFlag = serverSetting.customize;
-    fragLimit = serverSetting.gameFlag;
-    timeLimit = serverSetting.timeFlag;
+    nextZoneFlag = setting.customize;
+    fragLimit = setting.gameFlag;
+    timeLimit = setting.timeFlag;
 }
 
 // The session carries the map with the next-zone flag in its high byte.
@@ -50,7 +50,7 @@ void hostLanGame()
         pnCloseConnection();
         return;
     }
-    startHostedGame();
+    startHostedGame(serverSetting);
     netGameOrigin = 1;
     hostInProgress = 1;
     panelState = PANEL_FLYING_BACK;
@@ -60,10 +60,23 @@ void startWithoutSession()
 {
     gameStartPending = 1;
     sessionRole = 1;
-    startHostedGame();
+    startHostedGame(serverSetting);
     panelState = PANEL_FLYING_BACK;
     netGameOrigin = 1;
     hostFailedPromptShown = 0;
+}
+
+RoomSettings hostedRoomSettings(const GameSetting& s)
+{
+    RoomSettings settings;
+    settings.map = (uint8_t)s.map;
+    settings.maxPlayers = (uint8_t)s.numOfPlayer;
+    settings.currentPlayers = 1;
+    settings.playType = (uint8_t)s.type;
+    settings.fragLimit = (uint8_t)s.gameFlag;
+    settings.timeLimit = (uint8_t)s.timeFlag;
+    settings.nextZone = (uint8_t)s.customize;
+    return settings;
 }
 
 static void fillRoomRecord()
@@ -73,13 +86,7 @@ static void fillRoomRecord()
     roomRecord.flag = ROOM_FLAG_REGISTER;
     copyBoundedText(roomRecord.name, sizeof(roomRecord.name), s.name);
     copyBoundedText(roomRecord.address, sizeof(roomRecord.address), pnGetLocalAddress());
-    roomRecord.settings.map = (uint8_t)s.map;
-    roomRecord.settings.maxPlayers = (uint8_t)s.numOfPlayer;
-    roomRecord.settings.currentPlayers = 1;
-    roomRecord.settings.playType = (uint8_t)s.type;
-    roomRecord.settings.fragLimit = (uint8_t)s.gameFlag;
-    roomRecord.settings.timeLimit = (uint8_t)s.timeFlag;
-    roomRecord.settings.nextZone = (uint8_t)s.customize;
+    roomRecord.settings = hostedRoomSettings(s);
 }
 
 bool connectRoomServer()
@@ -132,7 +139,7 @@ static void hostRegisteredRoom()
     gameStartPending = 1;
     sessionRole = 1;
     panelState = PANEL_FLYING_BACK;
-    startHostedGame();
+    startHostedGame(serverSetting);
     hostInProgress = 1;
 }
 

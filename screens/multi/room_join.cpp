@@ -19,7 +19,7 @@ static void keepRoomLimits(const RoomListEntry& entry)
     serverSetting.timeFlag = roomSetup.timeFlag = entry.timeLimit;
 }
 
-static void startJoinedGame(const RoomListEntry& entry)
+static void startJoinedGame(const RoomListEntry& entry, int* screenPanelState)
 {
     stopCDAudio();
     selectedMap = entry.map;
@@ -28,7 +28,7 @@ static void startJoinedGame(const RoomListEntry& entry)
     playType = entry.playType;
     fragLimit = entry.fragLimit;
     timeLimit = entry.timeLimit;
-    panelState = PANEL_FLYING_BACK;
+    *screenPanelState = PANEL_FLYING_BACK;
     gameStartPending = 1;
     sessionRole = 2;
 }
@@ -53,13 +53,13 @@ void joinLanSessionBy(int index)
         showStatusMessage(result == JOIN_FULL ? 54 : 53);
         return;
     }
-    startJoinedGame(entry);
+    startJoinedGame(entry, &panelState);
     joiningRoom = 0;
 }
 
 // The room's host is asked for its session every two seconds (timer 888)
 // until it answers or 30 asks went unanswered.
-void joinServerRoom(int index)
+void startRoomJoin(int index, bool searchMustStart)
 {
     if (!validIndex(index))
         return;
@@ -68,15 +68,17 @@ void joinServerRoom(int index)
         showStatusMessage(66);
         return;
     }
-    if (lanConnectionOpen)
-        pnCloseConnection();
     if (!roomEntryAddressValid(entry) || !pnOpenConnectionBy(CONNECTION_TCP, entry.address)) {
         showStatusMessage(63);
         pnCloseConnection();
         return;
     }
     joiningIndex = index;
-    pnEnumSessions();
+    if (!pnEnumSessions() && searchMustStart) {
+        showStatusMessage(64);
+        pnCloseConnection();
+        return;
+    }
     joinPollCount = 0;
     joiningRoom = 1;
     joinGivenUp = 0;
@@ -84,16 +86,24 @@ void joinServerRoom(int index)
     setTimer(JOIN_TIMER, JOIN_POLL_MS);
 }
 
-static void finishFoundJoin()
+void joinServerRoom(int index)
+{
+    if (lanConnectionOpen && validIndex(index) && roomEntryPlayable(roomList[index]))
+        pnCloseConnection();
+    startRoomJoin(index, false);
+}
+
+static void finishFoundJoin(const RoomJoinEnd& end)
 {
     RoomListEntry& entry = roomList[joiningIndex];
     entry.sessionRef = joinFoundSession->instance;
-    serverSetting.gameFlag = entry.fragLimit;
-    serverSetting.timeFlag = entry.timeLimit;
-    int result = pnJoinSessionBy(0, entry.sessionRef, playerSettings.name, playerSettings.color);
+    end.limits->gameFlag = entry.fragLimit;
+    end.limits->timeFlag = entry.timeLimit;
+    int result = pnJoinSessionBy(0, entry.sessionRef, end.playerName, end.playerColor);
     if (result == JOIN_DONE) {
-        startJoinedGame(entry);
-        disconnectLobbyServer();
+        startJoinedGame(entry, end.screenPanelState);
+        if (!end.keepLobbyConnection)
+            disconnectLobbyServer();
     } else {
         showStatusMessage(result == JOIN_FULL ? 67 : 66);
         pnCloseConnection();
@@ -102,7 +112,7 @@ static void finishFoundJoin()
     joinFound = 0;
 }
 
-void finishMultiJoin()
+void finishRoomJoin(const RoomJoinEnd& end)
 {
     if (joinGivenUp || !joinFoundSession || !validIndex(joiningIndex)) {
         joinPollCount = 0;
@@ -110,9 +120,14 @@ void finishMultiJoin()
         pnCloseConnection();
         showStatusMessage(68);
     } else {
-        finishFoundJoin();
+        finishFoundJoin(end);
     }
     joiningRoom = 0;
+}
+
+void finishMultiJoin()
+{
+    finishRoomJoin({&serverSetting, playerSettings.name, playerSettings.color, &panelState, false});
 }
 
 void cancelServerJoin()

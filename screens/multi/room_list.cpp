@@ -9,7 +9,7 @@
 #include "shell/data_tables.h"
 #include "shell/main_window.h"
 
-#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <cstring>
 
 RoomListEntry roomList[ROOM_LIST_SIZE];
@@ -33,8 +33,7 @@ bool roomEntryPlayable(const RoomListEntry& entry)
 
 bool roomEntryAddressValid(const RoomListEntry& entry)
 {
-    in_addr parsed;
-    return memchr(entry.address, 0, sizeof(entry.address)) && inet_pton(AF_INET, entry.address, &parsed) == 1;
+    return memchr(entry.address, 0, sizeof(entry.address)) && toInetAddress(entry.address) != INADDR_NONE;
 }
 
 // A session's map value is map | next zone << 8.
@@ -70,11 +69,10 @@ void fillLanSessionList()
     serverListShown = 0;
 }
 
-static void fillFromRoom(RoomListEntry& entry, const RoomRecord& room, int ping)
+void fillRoomEntry(RoomListEntry& entry, const char* name, const char* address, const RoomSettings& s)
 {
     entry = RoomListEntry();
-    copyBoundedText(entry.name, sizeof(entry.name), room.name);
-    const RoomSettings& s = room.settings;
+    copyBoundedText(entry.name, sizeof(entry.name), name);
     entry.nextZone = (int8_t)s.nextZone;
     entry.map = (int8_t)s.map;
     entry.maxPlayers = (int8_t)s.maxPlayers;
@@ -82,31 +80,23 @@ static void fillFromRoom(RoomListEntry& entry, const RoomRecord& room, int ping)
     entry.playType = (int8_t)s.playType;
     entry.fragLimit = (int8_t)s.fragLimit;
     entry.timeLimit = (int8_t)s.timeLimit;
-    copyBoundedText(entry.address, sizeof(entry.address), room.address);
-    entry.ping = ping;
+    copyBoundedText(entry.address, sizeof(entry.address), address);
 }
 
-static void endServerList()
+// A room whose host gave no echo is counted and skipped. The newest room
+// stays selected on the last row.
+bool moveNextRoomRecord(int count, RoomRecordFill fill)
 {
-    serverListRequested = 0;
-    roomListArrived = 0;
-    serverListFilling = 0;
-}
-
-// Moves the next received room into the list; a room whose host gave no echo
-// is counted and skipped. The newest room stays selected on the last row.
-void addRoomServerEntry()
-{
-    if (roomCount == 0) {
-        endServerList();
-        return;
-    }
+    if (count == 0)
+        return true;
     int k = nextRoomRecord;
     roomsShownCount++;
     int ping = k >= 0 && k < PING_RESULT_COUNT ? (int)pingResults[k].load() : 0;
     nextRoomRecord = k + 1;
-    if (ping != 0 && k < roomCount && roomListCount < ROOM_LIST_SIZE) {
-        fillFromRoom(roomList[roomListCount], roomTable[k], ping);
+    if (ping != 0 && k < count && roomListCount < ROOM_LIST_SIZE) {
+        RoomListEntry& entry = roomList[roomListCount];
+        fill(entry, k);
+        entry.ping = ping;
         roomListCount++;
         if (roomListCount > ROOM_LIST_ROWS) {
             roomListCursorRow = ROOM_LIST_ROWS - 1;
@@ -114,6 +104,19 @@ void addRoomServerEntry()
             selectedRoom = roomListTop + ROOM_LIST_ROWS - 1;
         }
     }
-    if (nextRoomRecord >= roomCount)
-        endServerList();
+    return nextRoomRecord >= count;
+}
+
+static void fillFromRoomTable(RoomListEntry& entry, int k)
+{
+    fillRoomEntry(entry, roomTable[k].name, roomTable[k].address, roomTable[k].settings);
+}
+
+void addRoomServerEntry()
+{
+    if (moveNextRoomRecord(roomCount, fillFromRoomTable)) {
+        serverListRequested = 0;
+        roomListArrived = 0;
+        serverListFilling = 0;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/platform/peer_wire.h"
+#include "network/lobby_records.h"
 
 #include <cstdint>
 
@@ -30,7 +31,13 @@ extern int roomsShownCount, nextRoomRecord;
 void clearRoomListEntries();
 void fillLanSessionList();
 void addRoomServerEntry();
+// A received room's name (cut to 31), address and settings into an entry.
+void fillRoomEntry(RoomListEntry& entry, const char* name, const char* address, const RoomSettings& settings);
+// Moves received record `nextRoomRecord` of `count` into the list with its
+// ping, through `fill`; true once the last record was looked at.
+typedef void (*RoomRecordFill)(RoomListEntry& entry, int record);
+bool moveNextRoomRecord(int count, RoomRecordFill fill);
 // The entry's map and play type index the screen's tables.
 bool roomEntryPlayable(const RoomListEntry& entry);
-// Its host address is dotted IPv4.
+// Its host address is dotted IPv4: no other can be joined.
 bool roomEntryAddressValid(const RoomListEntry& entry);

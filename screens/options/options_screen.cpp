@@ -86,11 +86,12 @@ static void setKeyRects()
 // Sound and graphic on the left wall, keys and back on the right.
 static void setCameraGoals()
 {
-    static const float eyeX[CAMERA_GOAL_COUNT] = {35, 35, -35, -35};
-    static const float targetX[CAMERA_GOAL_COUNT] = {-70, -70, 70, 70};
-    static const float targetY[CAMERA_GOAL_COUNT] = {35, -35, 35, -35};
+    enum { OPTION_PANELS = 4 };
+    static const float eyeX[OPTION_PANELS] = {35, 35, -35, -35};
+    static const float targetX[OPTION_PANELS] = {-70, -70, 70, 70};
+    static const float targetY[OPTION_PANELS] = {35, -35, 35, -35};
     float z = interfaceCameraTarget[2];
-    for (int k = 0; k < CAMERA_GOAL_COUNT; k++) {
+    for (int k = 0; k < OPTION_PANELS; k++) {
         setPoint(cameraEyeGoal[k], eyeX[k], 0, z);
         setPoint(cameraTargetGoal[k], targetX[k], targetY[k], z);
     }

@@ -18,20 +18,6 @@
 #include <GL/gl.h>
 #include <cmath>
 
-static void slideMenu()
-{
-    if (!menuSlideOn)
-        return;
-    float step = (250 - menuSlideTravelled) * frameFactor * 0.1f;
-    menuSlideTravelled += step;
-    if (optionsMenuDepth <= -1649.9f) {
-        optionsMenuDepth = -1650;
-        menuSlideOn = 0;
-    } else {
-        optionsMenuDepth -= step;
-    }
-}
-
 static WallMenuLayout optionsMenuLayout()
 {
     // "iftex/ctrlmenu02" lit, "iftex/ctrlmenu01" labels
@@ -52,7 +38,7 @@ static int updateMenuHover()
 
 static void drawMenu()
 {
-    slideMenu();
+    stepMenuSlide(optionsMenuDepth, menuSlideTravelled, menuSlideOn);
     int hovered = updateMenuHover();
     drawWallPanels(optionsMenuLayout(), hovered, false, 0);
     stepWallMenuAnimation();

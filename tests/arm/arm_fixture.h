@@ -6,19 +6,23 @@
 #include "foundation/platform/input_devices.h"
 #include "foundation/platform/key_codes.h"
 #include "foundation/platform/platform_events.h"
+#include "foundation/text2d/virtual_screen.h"
 #include "screens/arm/arm_screen.h"
 #include "screens/input/input_dispatch.h"
 #include "screens/pilot_select/pilot_selection.h"
 #include "screens/screen_modes.h"
 #include "shell/interface_mode.h"
+#include "shell/interface_resources.h"
 #include "shell/message_table.h"
 #include "shell/panel_opening.h"
 #include "shell/pilot_profiles.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/tunnel.h"
 #include "tests/support/test_support.h"
 #include "tools/writers/world_harness.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -96,6 +100,30 @@ protected:
         for (int i = 0; i < 400 && armPhase != ARM_OPEN; i++)
             drawArmScreen();
         panelAnimating = 0;
+    }
+    // The pictures of the floor and the corridors from the harness's pools,
+    // and the GL state start-up leaves for the interface's frames.
+    static void useInterfacePictures()
+    {
+        static const char* const spirals[TUNNEL_FRAMES] = {"iftex/spiral1", "iftex/spiral2", "iftex/spiral3",
+                                                           "iftex/spiral4", "iftex/spiral5", "iftex/spiral6"};
+        for (int i = 0; i < TUNNEL_FRAMES; i++)
+            spiralTextures[i] = textureManagerPtr->getIdBy(spirals[i], 0, nullptr);
+        static const char* const menus[8] = {"iftex/mainmenu01", "iftex/arenamenu01", "iftex/ctrlmenu01",
+                                             "iftex/laddermenu01", "iftex/mainmenu02", "iftex/arenamenu02",
+                                             "iftex/ctrlmenu02", "iftex/laddermenu02"};
+        for (int i = 0; i < 8; i++)
+            menuPictures[i] = textureManagerPtr->getIdBy(menus[i], 0, nullptr);
+        menu34Texture = textureManagerPtr->getIdBy("iftex/menu34", 0, nullptr);
+        screenWidth = harness->gl.width;
+        screenHeight = harness->gl.height;
+        glViewport(0, 0, screenWidth, screenHeight);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        aspectRatio = (float)screenWidth / screenHeight;
+        projectionMode = PROJECTION_PERSPECTIVE;
+        setProjection(PROJECTION_ORTHO);
     }
     void enterFrom(int entry)
     {

@@ -136,6 +136,25 @@ TEST_F(ArmScreenTest, ArrowsEquipTheNextCandidateAtOnce)
     EXPECT_EQ(armWeapons[0], 21);
 }
 
+// The slot's new picture is taken on the weapons tab's next draw.
+TEST_F(ArmScreenTest, AnEquippedSlotShowsItsPictureFromTheNextDraw)
+{
+    enterFrom(1);
+    tapKey(SDL_SCANCODE_W, handleArmKeys);
+    ASSERT_EQ(armWeaponSlot, 0);
+    TextureId before = itemSnapshots[0];
+    ASSERT_GE(before, 0);
+    clickIn(weaponPanelRects[13]);
+    ASSERT_EQ(armWeapons[2], 3);
+    EXPECT_EQ(armSnapshotReload, 1);
+    EXPECT_EQ(itemSnapshots[0], before);
+    ASSERT_GE(itemSnapshots[ITEM_CANDIDATE], 0);
+    EXPECT_NE(itemSnapshots[ITEM_CANDIDATE], before);
+    drawWeaponPanel();
+    EXPECT_EQ(armSnapshotReload, 0);
+    EXPECT_EQ(itemSnapshots[0], itemSnapshots[ITEM_CANDIDATE]);
+}
+
 TEST_F(ArmScreenTest, ThePartsTabSelectsTheFirstArmedHand)
 {
     struct Case {

@@ -1,37 +1,8 @@
-#include "foundation/text2d/virtual_screen.h"
 #include "tests/arm/arm_fixture.h"
+#include "tests/arm/arm_pixels.h"
 #include "tools/writers/text_rendering_setup.h"
 
-#include <GL/gl.h>
-
 namespace {
-
-struct Pixel {
-    int r, g, b;
-};
-
-// The colour at a virtual point of the frame drawn so far.
-Pixel pixelAt(int x, int y)
-{
-    unsigned char p[4] = {};
-    glReadPixels(x, VIRTUAL_HEIGHT - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
-
-bool anyPixel(int x1, int y1, int x2, int y2, bool (*test)(const Pixel&))
-{
-    for (int y = y1; y <= y2; y++)
-        for (int x = x1; x <= x2; x++)
-            if (test(pixelAt(x, y)))
-                return true;
-    return false;
-}
-
-void clearFrame()
-{
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 TEST_F(ArmScreenTest, TheStatisticsBoxTakesTheLayoutOfTheLanguage)
 {

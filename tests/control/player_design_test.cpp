@@ -4,6 +4,7 @@
 #include "foundation/platform/virtual_keys.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <string>
 #include <vector>
@@ -146,8 +147,9 @@ TEST_F(PlayerDesignTest, AShoulderSlotKeepsTheHandWeaponBound)
     EXPECT_EQ(actor.currentSlot, 4);
 }
 
-// The preview draws the machine into the viewport: with a unit highlighted
-// the others are dimmed, and all without the light.
+// The preview draws the machine through its caller's GL matrices into the
+// viewport: with a unit highlighted the others are dimmed, and all without
+// the light.
 TEST_F(PlayerDesignTest, ThePreviewDrawsTheMachine)
 {
     SteppedClock clock;
@@ -156,7 +158,13 @@ TEST_F(PlayerDesignTest, ThePreviewDrawsTheMachine)
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    console->renderPlayerDesignBy({0, 100, 600}, {0, -100, -600}, {0, 1, 0}, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, (double)w / h, 100, 20000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 100, 600, 0, 0, 0, 0, 1, 0);
+    console->renderPlayerDesignBy({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0, w, h);
     std::vector<uint8_t> pixels((size_t)w * h * 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     int lit = 0;

@@ -9,11 +9,14 @@
 #include "shell/game_start.h"
 #include "shell/interface_mode.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "tests/support/child_program.h"
 #include "tests/support/game_launch.h"
+#include "tests/support/machine_pilot.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/test_support.h"
+#include "tests/support/two_programs.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -25,14 +28,15 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // Sixteen whole programs on loopback play one match: one hosts, fifteen find
 // it by the local search and join, all walk and fire, one records ten
-// seconds of it. The host leaves once everybody has seen everybody (or a
-// minute and a half has gone) and the clients come back to the menus. A
-// further program plays the recording back.
+// seconds of it. The host leaves through its in-game menu once everybody
+// has seen everybody and the recording is done (or after its time for the
+// match) and all come back to the menus. A further program plays the
+// recording back.
 
 namespace {
 
@@ -42,23 +46,15 @@ enum {
     RECORD_FROM = 5,
     RECORD_TO = 15, // seconds of game time
     LEAVE_AFTER = 20,
-    GIVE_UP_AFTER = 90,
+    GIVE_UP_AFTER = 140, // leaves the clients time to come back before the run is cut
     RUN_SECONDS = 170,
 };
 
-std::string signalFolder; // where the programs leave their marks for each other
-
-bool marked(const std::string& name)
+// A mark of progress with the program's age, for the report of a run cut
+// short.
+void progress(const char* what)
 {
-    struct stat info;
-    return stat((signalFolder + "/" + name).c_str(), &info) == 0;
-}
-
-void mark(const std::string& name)
-{
-    FILE* file = fopen((signalFolder + "/" + name).c_str(), "w");
-    if (file)
-        fclose(file);
+    fprintf(stderr, "[%s %.1f s]", what, SDL_GetTicks() / 1000.0);
 }
 
 std::string pilotName(int index)
@@ -84,6 +80,7 @@ struct Play {
     int recordStep = 0; // 0 before, 1..3 the start keys, 4 recording, 5..7 the stop keys, 8 done
     bool allSeen = false;
     bool left = false;
+    MachinePilot pilot; // leaves by the in-game menu
     PeerTraffic traffic;
     int statesReceived = 0;
     Seen seen[PLAYER_SLOT_COUNT];
@@ -123,10 +120,11 @@ int othersSeen()
 }
 
 // Each program's machine carries its own name and paint (set once the
-// start-up has taken its pilot's).
+// start-up has taken its pilot's). A network game takes its name from the
+// multiplayer set-up.
 void setOwnDesign()
 {
-    snprintf(playerName, sizeof(playerName), "%s", pilotName(play.index).c_str());
+    snprintf(playerSettings.name, sizeof(playerSettings.name), "%s", pilotName(play.index).c_str());
     designColors[0][0] = (float)(play.index * 20);
     designColors[1][3] = (float)(350 - play.index * 20);
 }
@@ -137,14 +135,13 @@ void hostAndLaunch()
     launch.kind = LAUNCH_NETWORK_HOST;
     launch.title = "Loopback match";
     if (!pnOpenConnectionBy(CONNECTION_IPX, nullptr) ||
-        !pnHostSessionBy(launch.title, playerName, 0, PROGRAMS, 0, 0, 0, 0)) {
+        !pnHostSessionBy(launch.title, playerSettings.name, 0, PROGRAMS, 0, 0, 0, 0)) {
         fprintf(stderr, "hosting failed\n");
         requestExit(2);
         return;
     }
     launchGameBy(launch);
     play.launched = true;
-    mark("hosted");
 }
 
 // Searches every pass (the transport spaces the searches out) until the
@@ -154,14 +151,14 @@ void searchAndJoin()
     if (!marked("hosted"))
         return;
     if (!connectionOpen)
-        fprintf(stderr, "[search]");
+        progress("search");
     if (!connectionOpen && !pnOpenConnectionBy(CONNECTION_IPX, nullptr))
         return;
     pnEnumSessions();
     const SessionRecord* record = pnGetSessionBy(0);
     if (!record)
         return;
-    int result = pnJoinSessionBy(0, record->instance, playerName, 0);
+    int result = pnJoinSessionBy(0, record->instance, playerSettings.name, 0);
     if (result != JOIN_DONE) {
         fprintf(stderr, "join %d\n", result);
         requestExit(2);
@@ -169,7 +166,7 @@ void searchAndJoin()
     }
     GameLaunch launch;
     launch.kind = LAUNCH_NETWORK_CLIENT;
-    fprintf(stderr, "[joined]");
+    progress("joined");
     launchGameBy(launch);
     play.launched = play.joined = true;
 }
@@ -217,47 +214,60 @@ void recordKeys(Console& game)
 bool everybodySeen()
 {
     for (int i = 0; i < PROGRAMS; i++)
-        if (!marked("seen-" + std::to_string(i)))
+        if (!marked(("seen-" + std::to_string(i)).c_str()))
             return false;
     return true;
 }
 
-// The host leaves once its time has come and the others are done, or at
-// the latest after the time it gives the match.
+// The host leaves through its in-game menu once its time has come and the
+// others are done, or at the latest after the time it gives the match.
 void hostLeaves(Console& game)
 {
-    bool ready = game.playSeconds >= LEAVE_AFTER && marked("recorded") && everybodySeen();
-    if (!ready && game.playSeconds < GIVE_UP_AFTER)
-        return;
-    play.left = true;
-    fprintf(stderr, "host leaves at %d s\n", game.playSeconds);
-    requestExit(0);
-}
-
-void watchTheMatch(Console& game)
-{
-    if (game.consoleMode != CONSOLE_PLAYING || !game.loaded)
-        return;
-    if (!play.played)
-        fprintf(stderr, "[playing]");
-    play.played = true;
-    if (directPlay)
-        play.traffic = directPlay->traffic();
-    walkAndFire(game);
-    if (play.index == RECORDER)
-        recordKeys(game);
-    if (!play.allSeen && othersSeen() == PROGRAMS - 1) {
-        play.allSeen = true;
-        mark("seen-" + std::to_string(play.index));
+    if (!play.left) {
+        bool ready = game.playSeconds >= LEAVE_AFTER && marked("recorded") && everybodySeen();
+        if (!ready && game.playSeconds < GIVE_UP_AFTER)
+            return;
+        play.left = true;
+        fprintf(stderr, "host leaves at %d s\n", game.playSeconds);
     }
-    if (play.index == 0 && !play.left)
-        hostLeaves(game);
+    play.pilot.quitByMenu(game);
 }
 
 void letGo()
 {
     sendKey(SDL_SCANCODE_W, false);
     sendMouseButton(SDL_BUTTON_LEFT, false);
+}
+
+void watchTheMatch(Console& game)
+{
+    // The clock of play starts in the first playing frame after the load.
+    if (game.consoleMode != CONSOLE_PLAYING || !game.loaded || game.framesInMode == 0)
+        return;
+    if (!play.played) {
+        progress("playing");
+        // The clients join a running match: a slot is only given out by the
+        // host's frames, and a client without one soon gives up.
+        if (play.index == 0)
+            mark("hosted");
+    }
+    play.played = true;
+    if (directPlay)
+        play.traffic = directPlay->traffic();
+    // A click in the host's menu would choose in it.
+    if (play.left)
+        letGo();
+    else
+        walkAndFire(game);
+    if (play.index == RECORDER)
+        recordKeys(game);
+    if (!play.allSeen && othersSeen() == PROGRAMS - 1) {
+        play.allSeen = true;
+        progress("all seen");
+        mark(("seen-" + std::to_string(play.index)).c_str());
+    }
+    if (play.index == 0)
+        hostLeaves(game);
 }
 
 void matchPass()
@@ -276,9 +286,9 @@ void matchPass()
         watchTheMatch(*consolePtr);
         return;
     }
-    if (play.played && interfaceMode == 300) {
+    if (interfaceMode == 300) {
         letGo();
-        fprintf(stderr, "back at the menus\n");
+        fprintf(stderr, play.played ? "back at the menus\n" : "back at the menus before playing\n");
         requestExit(0);
     }
 }
@@ -295,9 +305,10 @@ void reportPlay()
 
 void observeMatch(uint32_t message, uintptr_t wParam, intptr_t)
 {
-    if (message == WM_CREATE)
+    if (message == WM_CREATE) {
+        progress("window");
         setTimer(999, 0);
-    else if (message == WM_TIMER && wParam == 999)
+    } else if (message == WM_TIMER && wParam == 999)
         matchPass();
     else if (message == WM_DESTROY)
         reportPlay();
@@ -420,16 +431,14 @@ std::map<std::string, std::set<std::string>> designsByName(ChildProgram (&player
     return designs;
 }
 
-// Not yet passing: the clients never report (see the branch's report).
-TEST(NetworkMatch, DISABLED_SixteenProgramsPlayRecordAndLeaveTogether)
+TEST(NetworkMatch, SixteenProgramsPlayRecordAndLeaveTogether)
 {
     TempDataDir root;
-    signalFolder = root.path();
-    std::string folders[PROGRAMS + 1];
-    for (int i = 0; i <= PROGRAMS; i++) {
-        folders[i] = root.path() + "/p" + std::to_string(i);
-        ASSERT_TRUE(buildSampleData(folders[i]));
-    }
+    markFolder = root.path();
+    std::vector<std::string> folders;
+    for (int i = 0; i <= PROGRAMS; i++)
+        folders.push_back(root.path() + "/p" + std::to_string(i));
+    ASSERT_TRUE(buildSampleDataInto(folders));
     int peerPort = freePeerPort();
     ASSERT_GT(peerPort, 0);
     for (int i = 0; i < PROGRAMS; i++)
@@ -454,9 +463,8 @@ TEST(NetworkMatch, DISABLED_SixteenProgramsPlayRecordAndLeaveTogether)
         EXPECT_TRUE(player.exitedWithZero()) << "program " << i << ":\n" << player.text;
         EXPECT_FALSE(sanitizerSpoke(player.text)) << "program " << i << ":\n" << player.text;
         EXPECT_NE(player.text.find("others seen 15\n"), std::string::npos) << "program " << i << ":\n" << player.text;
-        if (i > 0) {
-            EXPECT_NE(player.text.find("back at the menus\n"), std::string::npos) << player.text;
-        }
+        EXPECT_NE(player.text.find("back at the menus\n"), std::string::npos) << "program " << i << ":\n"
+                                                                             << player.text;
         unsigned long long playerStates = 0, playerBytes = 0;
         size_t at = player.text.rfind("states ");
         if (at != std::string::npos)

@@ -2,6 +2,7 @@
 #include "screens/lobby/lobby_join.h"
 #include "screens/lobby/pilot_stats.h"
 #include "shell/registry_setting.h"
+#include "shell/startup.h"
 #include "tests/lobby/lobby_test_helpers.h"
 
 #include <cmath>
@@ -129,6 +130,40 @@ TEST(LobbyAccount, AnAcceptedLogInTakesTheAccountWithCheckedPaint)
     EXPECT_EQ(onlineAccount.design.paint[1][1], 1.0f);
     EXPECT_EQ(onlineAccount.design.paint[2][2], fallback.paint[2][2]);
     EXPECT_EQ(onlineAccount.rating, 0.0f);
+}
+
+// A part wraps into its table, an item outside the item table is none; the
+// log-in without the game's tables keeps nothing of the server's choice, and
+// a paint factor keeps the design screen's -1..1.
+TEST(LobbyAccount, TheLogInReplysDesignBytesAreCheckedAgainstTheTables)
+{
+    const uint8_t parts[LOBBY_DESIGN_PARTS] = {1, 5, 255, 2, 3};
+    const uint8_t items[LOBBY_DESIGN_ITEMS] = {0, 9, 10, 255, 128, 4};
+    LobbyDesign design;
+    memcpy(design.parts, parts, sizeof(parts));
+    memcpy(design.items, items, sizeof(items));
+    const int partCounts[LOBBY_DESIGN_PARTS] = {3, 3, 3, 3, 2};
+    LobbyDesign checked = design;
+    checkAccountDesign(&checked, partCounts, 10);
+    const uint8_t keptParts[LOBBY_DESIGN_PARTS] = {1, 2, 2, 2, 1};
+    const uint8_t keptItems[LOBBY_DESIGN_ITEMS] = {0, 9, 255, 255, 255, 4};
+    EXPECT_EQ(memcmp(checked.parts, keptParts, sizeof(keptParts)), 0);
+    EXPECT_EQ(memcmp(checked.items, keptItems, sizeof(keptItems)), 0);
+
+    AccountReply reply;
+    reply.result = 33;
+    snprintf(reply.account, sizeof(reply.account), "ace");
+    reply.design = design;
+    reply.design.paint[0][1] = -0.5f;
+    reply.design.paint[0][2] = -3.0f;
+    consolePtr = nullptr;
+    applyAccountCharacter(reply);
+    for (int i = 0; i < LOBBY_DESIGN_PARTS; i++)
+        EXPECT_EQ(onlineAccount.design.parts[i], 0) << "part " << i;
+    for (int i = 0; i < LOBBY_DESIGN_ITEMS; i++)
+        EXPECT_EQ(onlineAccount.design.items[i], 255) << "item " << i;
+    EXPECT_EQ(onlineAccount.design.paint[0][1], -0.5f);
+    EXPECT_EQ(onlineAccount.design.paint[0][2], -1.0f);
 }
 
 } // namespace

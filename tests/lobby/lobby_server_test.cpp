@@ -205,4 +205,20 @@ TEST(LobbyServerNormal, OnlineRoomsAreRegisteredCountedAndBidFarewell)
     EXPECT_EQ(onlineRoomCount, 0);
 }
 
+// The client goes on from a new account to its menu: the connection that
+// made the account may register a room at once.
+TEST(LobbyServerNormal, ANewAccountIsLoggedInOnItsConnection)
+{
+    NormalLobby lobby;
+    ASSERT_TRUE(connectAndSelect(LOBBY_ONLINE_CHANNEL));
+    ASSERT_EQ(accountRequest(15, "rookie", "pw"), 33);
+    onlineRoomRecord = {16, "Hall", "127.0.0.1", "rookie", 4, 6, 1, 1, 10, 5, 0, 0};
+    sendLobbyRequestBy(18, LOBBY_ONLINE_CHANNEL);
+    ASSERT_TRUE(pumpUntil([] { return onlineReplyResult != 0; }));
+    EXPECT_EQ(onlineReplyResult, LOBBY_ACCEPTED);
+    onlineReportOff = 1;
+    disconnectLobbyServer();
+    onlineReportOff = 0;
+}
+
 } // namespace

@@ -212,16 +212,31 @@ private:
     uint8_t& at(size_t offset) { return bytes.at(4 + offset); }
 };
 
-inline std::string hexOf(const std::vector<Expected>& requests)
+inline std::string hexBytes(const uint8_t* data, size_t size)
 {
     std::string hex;
     char digits[3];
+    for (size_t i = 0; i < size; i++) {
+        snprintf(digits, sizeof(digits), "%02x", data[i]);
+        hex += digits;
+    }
+    return hex;
+}
+
+inline std::string hexOf(const std::vector<Expected>& requests)
+{
+    std::string hex;
     for (const Expected& e : requests)
-        for (uint8_t b : e.bytes) {
-            snprintf(digits, sizeof(digits), "%02x", b);
-            hex += digits;
-        }
+        hex += hexBytes(e.bytes.data(), e.bytes.size());
     return hex + "\n";
+}
+
+// A log-in or new-account answer as a script sends it.
+inline std::string accountAnswer(const AccountReply& reply)
+{
+    uint8_t bytes[ACCOUNT_REPLY_SIZE];
+    encodeAccountReply(reply, bytes);
+    return "bytes " + hexBytes(bytes, sizeof(bytes)) + "\nsend\n";
 }
 
 // Records everything the client sends until it closes.

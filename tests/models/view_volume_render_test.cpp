@@ -109,6 +109,46 @@ TEST_F(ViewVolumePixels, FlatTexturedShapeInEveryArrayPath)
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+// Elements of full alpha in texture and colours cover the green behind
+// them; any alpha below full still mixes with it, batched or drawn alone,
+// and blending is on again for what is drawn next.
+TEST_F(ViewVolumePixels, OnlyElementsOfFullAlphaCoverWhatIsBehind)
+{
+    std::vector<unsigned char> bmp;
+    encodeBmp(drawSolid(64, 64, 128, 128, 128).data(), 64, 64, bmp);
+    dir.write("GLASS_ALPHA.BMP", bmp);
+    encodeBmp(drawSolid(64, 64, 200, 40, 60).data(), 64, 64, bmp);
+    dir.write("GLASS.BMP", bmp);
+    Shape flat, glass;
+    loadShape(flat, makeQuadShape(0.5f, "FLAT"));
+    loadShape(glass, makeQuadShape(0.5f, "GLASS"));
+    struct Case {
+        const char* name;
+        const Shape* shape;
+        uint8_t alpha; // of the vertex colours
+        int r, g, b;
+    } cases[] = {
+        {"opaque", &flat, 255, 200, 40, 60},
+        {"half alpha colours", &flat, 128, 100, 147, 30},
+        {"half alpha texture", &glass, 255, 100, 147, 30},
+    };
+    for (const Case& c : cases)
+        for (int batched : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (batched ? " batched" : " alone"));
+            view.batchElements = batched;
+            PackedColor colors[4];
+            for (PackedColor& color : colors)
+                color = {255, 255, 255, c.alpha};
+            glClearColor(0, 1, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            view.beginFrame();
+            view.addShapeBy(c.shape, colors, &identity, nullptr, nullptr, 1);
+            view.renderBy(RENDER_NORMAL, 0);
+            expectPixel(32, 32, c.r, c.g, c.b);
+            EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        }
+}
+
 TEST_F(ViewVolumePixels, HalfTransparentQuadsMixFarthestFirst)
 {
     // Queued nearest first: only the sort puts the red one underneath.

@@ -13,8 +13,8 @@
 #include "shell/status_message.h"
 #include "shell/text_entry.h"
 #include "shell/tunnel.h"
+#include "tests/support/program_driver.h"
 
-#include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <cstdio>
 #include <functional>
@@ -108,13 +108,4 @@ inline std::vector<ProgramStep> stepsToMultiScreen(const char* pilot)
          },
          SDL_SCANCODE_UNKNOWN},
     };
-}
-
-// The shown frame, rows bottom-up as GL reads them.
-inline std::vector<unsigned char> shownFrame()
-{
-    std::vector<unsigned char> rgba(640 * 480 * 4);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
 }

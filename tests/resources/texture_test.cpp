@@ -161,6 +161,42 @@ TEST_F(TextureTest, AlphaMaskAndRecolourOnTheUploadedBytes)
     EXPECT_EQ(pool->getIdBy("", 0, noColors), -1);
 }
 
+// Opacity is that of the uploaded image, alpha companion included, and is
+// known only while the object is resident.
+TEST_F(TextureTest, OpaqueOnlyWhenEveryUploadedTexelHasFullAlpha)
+{
+    std::vector<unsigned char> almost = drawSolid(64, 64, 255, 255, 255);
+    almost[(10 * 64 + 20) * 4 + 1] = 254; // one texel's grey level, averaged into alpha, below full
+    writeBmp(dir, "tex/plain.bmp", drawSolid(64, 64, 200, 50, 50), 64, 64);
+    writeBmp(dir, "tex/white.bmp", drawSolid(64, 64, 1, 2, 3), 64, 64);
+    writeBmp(dir, "tex/white_alpha.bmp", drawSolid(64, 64, 255, 255, 255), 64, 64);
+    writeBmp(dir, "tex/almost.bmp", drawSolid(64, 64, 1, 2, 3), 64, 64);
+    writeBmp(dir, "tex/almost_alpha.bmp", almost, 64, 64);
+    auto pool = std::make_unique<Texture>();
+    pool->initBy("tex", 2, TEXTURE_FILE_BMP, 64, 64, 0, 0);
+    TextureManager manager;
+    manager.initBy(pool.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    struct Case {
+        const char* name;
+        bool opaque;
+    } cases[] = {{"PLAIN", true}, {"WHITE", true}, {"ALMOST", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int object = pool->getIdBy(c.name, 0, noColors);
+        ASSERT_GE(object, 0);
+        pool->activateBy(object);
+        EXPECT_EQ(pool->isOpaqueBy(object), c.opaque);
+        EXPECT_EQ(manager.isOpaqueBy(object), c.opaque);
+    }
+    // Two slots: the first object is no longer resident.
+    EXPECT_EQ(pool->objects[0].slot, -1);
+    EXPECT_FALSE(pool->isOpaqueBy(0));
+    // Past the named objects, in a pool not given, past the pools.
+    const TextureId outside[] = {-1, 100, TEXTURE_ID_POOL_STRIDE + 1, TEXTURE_POOL_COUNT * TEXTURE_ID_POOL_STRIDE};
+    for (TextureId id : outside)
+        EXPECT_FALSE(manager.isOpaqueBy(id)) << id;
+}
+
 // Loose PTX files: the size comes from the header's block counts, and the
 // companions are decoded from their own files.
 TEST_F(TextureTest, LooseRawImagesWithTheirCompanions)

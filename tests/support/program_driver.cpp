@@ -55,6 +55,16 @@ bool anyFramePixel(const std::vector<unsigned char>& frame, int x1, int y1, int 
     return false;
 }
 
+int countFramePixels(const std::vector<unsigned char>& frame, int x1, int y1, int x2, int y2,
+                     bool (*test)(const unsigned char*))
+{
+    int n = 0;
+    for (int y = y1; y < y2; y++)
+        for (int x = x1; x < x2; x++)
+            n += test(framePixel(frame, x, y));
+    return n;
+}
+
 void keepFrames(const std::vector<std::pair<const std::vector<unsigned char>*, const char*>>& frames)
 {
     const char* folder = getenv("VEMO_KEEP_PICTURES");

@@ -19,6 +19,8 @@ std::vector<unsigned char> shownFrame();
 const unsigned char* framePixel(const std::vector<unsigned char>& frame, int x, int y);
 bool anyFramePixel(const std::vector<unsigned char>& frame, int x1, int y1, int x2, int y2,
                    bool (*test)(const unsigned char*));
+int countFramePixels(const std::vector<unsigned char>& frame, int x1, int y1, int x2, int y2,
+                     bool (*test)(const unsigned char*));
 // Writes the frames as PNG files into the folder of VEMO_KEEP_PICTURES, when
 // it is set, to look at.
 void keepFrames(const std::vector<std::pair<const std::vector<unsigned char>*, const char*>>& frames);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <ftw.h>
 #include <signal.h>
 #include <spawn.h>
@@ -170,4 +171,16 @@ bool buildSampleData(const std::string& folder)
     if (status != 0)
         fprintf(stderr, "%s", output.c_str());
     return status == 0;
+}
+
+bool buildSampleDataInto(const std::vector<std::string>& folders)
+{
+    if (folders.empty() || !buildSampleData(folders[0]))
+        return false;
+    std::error_code error;
+    for (size_t i = 1; i < folders.size() && !error; i++)
+        std::filesystem::copy(folders[0], folders[i], std::filesystem::copy_options::recursive, error);
+    if (error)
+        fprintf(stderr, "copying the sample data: %s\n", error.message().c_str());
+    return !error;
 }

@@ -83,3 +83,6 @@ int runProgram(const std::vector<std::string>& argv, const std::string& folder, 
 
 // Makes the sample data directory with the builder; true on success.
 bool buildSampleData(const std::string& folder);
+// The same data directory in every folder: built once, copied into the
+// rest (the builder is deterministic), for tests of many whole programs.
+bool buildSampleDataInto(const std::vector<std::string>& folders);

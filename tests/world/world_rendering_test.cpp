@@ -107,6 +107,41 @@ TEST_F(WorldRenderingTest, EachBackgroundKindCoversItsPartOfTheView)
     }
 }
 
+// The upper sphere is left out under an opaque sky dome: wherever it would
+// show, looking level, up or around, the dome is drawn over it.
+TEST_F(WorldRenderingTest, TheUpperSphereLiesWithinTheSkyDome)
+{
+    auto coverageOf = [&](int sphere, int sky, const Vec3& direction) {
+        ZoneSource zone = bareZone(1);
+        zone.layers.clear();
+        zone.look.fogFlag = 0;
+        zone.look.sphereKind = sphere;
+        zone.look.skyKind = sky;
+        zone.look.sideKind = zone.look.floorKind = 0;
+        writeZone(zone);
+        world->loadZone("Test");
+        world->renderFrame({0, 1000, 0}, direction);
+        std::vector<unsigned char> pixels = world->gl.readPixels();
+        std::vector<bool> drawn(pixels.size() / 4);
+        for (size_t i = 0; i < drawn.size(); i++)
+            drawn[i] = !near({pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2]}, clearPixel, 1);
+        return drawn;
+    };
+    for (int pitch : {0, 250, 500, 850})
+        for (int heading : {0, 450, 1350}) {
+            SCOPED_TRACE(std::to_string(pitch) + " " + std::to_string(heading));
+            Vec3 direction = viewDirectionOf((float)pitch, (float)heading);
+            std::vector<bool> sphere = coverageOf(1, 0, direction), dome = coverageOf(0, 1, direction);
+            int shown = 0, outside = 0;
+            for (size_t i = 0; i < sphere.size(); i++) {
+                shown += sphere[i];
+                outside += sphere[i] && !dome[i];
+            }
+            EXPECT_GT(shown, 0);
+            EXPECT_EQ(outside, 0);
+        }
+}
+
 // Fog from the eye on is the fog colour everywhere on the ground.
 TEST_F(WorldRenderingTest, FogTurnsTheGroundIntoTheFogColour)
 {

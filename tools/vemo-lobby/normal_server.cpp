@@ -196,7 +196,10 @@ static void newAccount(ServerState& s, Connection& c, const uint8_t* body)
     Account account;
     account.login = login;
     memcpy(account.stats.account, login.account, sizeof(account.stats.account));
+    account.lastSeen = peerClockMs();
     s.accounts.push_back(account);
+    // The client goes on to its menu: the new account is logged in here.
+    memcpy(c.account, login.account, sizeof(c.account));
     replyAccount(c, ACCOUNT_OK, &s.accounts.back());
 }
 

@@ -98,6 +98,55 @@ static int centredPen(FT_Face face, unsigned code, int width)
     return (width - inkWidth) / 2 - inkLeft;
 }
 
+// The rank emblems of the online ranking, classes 1..19: cells of 24 x 16
+// texels, ten a row, from texel row 224, well below the small font. Each is
+// a framed plate with marks: one to five bars, then chevrons, diamonds and,
+// for the highest classes, filled squares.
+enum { EMBLEM_TOP = 224, EMBLEM_WIDTH = 24, EMBLEM_HEIGHT = 16, EMBLEMS_PER_ROW = 10 };
+
+static void setEmblemTexel(unsigned char* coverage, int left, int top, int x, int y)
+{
+    if (x >= 0 && x < EMBLEM_WIDTH && y >= 0 && y < EMBLEM_HEIGHT)
+        coverage[(top + y) * GLYPH_TEXTURE_SIZE + left + x] = 255;
+}
+
+// Mark `shape` of a class's tier, three texels wide, centred at column cx.
+static void drawEmblemMark(unsigned char* coverage, int left, int top, int shape, int cx)
+{
+    for (int y = 4; y < 12; y++)
+        for (int dx = -1; dx <= 1; dx++) {
+            bool on = false;
+            int half = y < 8 ? y - 4 : 11 - y; // 0..3 up to the middle row and back
+            switch (shape) {
+            case 0: on = dx == 0 || y == 4 || y == 11; break;
+            case 1: on = dx == (y - 4) % 3 - 1 || y > 9; break;
+            case 2: on = half >= (dx < 0 ? -dx : dx); break;
+            default: on = true; break;
+            }
+            if (on)
+                setEmblemTexel(coverage, left, top, cx + dx, y);
+        }
+}
+
+static void drawRankEmblems(unsigned char* coverage)
+{
+    for (int cell = 0; cell < 19; cell++) {
+        int left = EMBLEM_WIDTH * (cell % EMBLEMS_PER_ROW), top = EMBLEM_TOP + EMBLEM_HEIGHT * (cell / EMBLEMS_PER_ROW);
+        for (int x = 1; x < EMBLEM_WIDTH - 1; x++) {
+            setEmblemTexel(coverage, left, top, x, 1);
+            setEmblemTexel(coverage, left, top, x, EMBLEM_HEIGHT - 2);
+        }
+        for (int y = 1; y < EMBLEM_HEIGHT - 1; y++) {
+            setEmblemTexel(coverage, left, top, 1, y);
+            setEmblemTexel(coverage, left, top, EMBLEM_WIDTH - 2, y);
+        }
+        int shape = cell / 5, marks = cell % 5 + 1;
+        int first = EMBLEM_WIDTH / 2 - 2 * (marks - 1);
+        for (int m = 0; m < marks; m++)
+            drawEmblemMark(coverage, left, top, shape, first + 4 * m);
+    }
+}
+
 // The 8-pixel and the small font share "iftex/english8": 8 x 16 cells of
 // unifont above, 8 x 8 cells of DejaVu Sans Mono from texel row 128. Both
 // are read from one texel right of their cell, so glyphs go there too.
@@ -114,6 +163,7 @@ bool drawEnglish8Glyphs(unsigned char* coverage)
         GlyphCell small = {8 * (int)(code % 32) + 1, 128 + 8 * (int)(code / 32), 8, 8};
         drawCharacter(mono.face, code, small.x, small.y + 7, small, false, coverage);
     }
+    drawRankEmblems(coverage);
     return true;
 }
 

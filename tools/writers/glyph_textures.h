@@ -13,7 +13,8 @@
 
 enum { GLYPH_TEXTURE_SIZE = 256, GLYPH_TEXTURE_BYTES = 256 * 256 };
 
-// False when a font file cannot be found or opened.
+// False when a font file cannot be found or opened. "iftex/english8" also
+// holds the online ranking's rank emblems below its glyphs.
 bool drawEnglish8Glyphs(unsigned char* coverage);
 bool drawEnglish16Glyphs(unsigned char* coverage);
 bool drawHangulGlyphs(unsigned char* initialCoverage, unsigned char* medialFinalCoverage);

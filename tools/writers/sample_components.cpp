@@ -104,19 +104,19 @@ static void setModelBy(ModelSetInfo<V, P, Q>& set, int variant, const SampleMode
 static SampleModel scoutHead()
 {
     return {"PART\\HEAD\\SCOUT", overPose,
-            {{"NECK", -1, {0, 0, 0}, 0, {-15, 0, -15}, {15, 30, 15}, "PANEL", {-20, 0, 20}, {}},
-             {"HEAD", 0, {0, 30, 0}, 0, {-35, 0, -40}, {35, 45, 45}, "HULL", {}, {}},
-             {"ANTENNA", 1, {25, 45, -20}, 0, {-3, 0, -3}, {3, 60, 3}, "PANEL", {}, {}}}};
+            {{"NECK", -1, {0, 0, 0}, 0, {-15, 0, -15}, {15, 30, 15}, "PANEL_HEAD", {-20, 0, 20}, {}},
+             {"HEAD", 0, {0, 30, 0}, 0, {-35, 0, -40}, {35, 45, 45}, "HULL_HEAD", {}, {}},
+             {"ANTENNA", 1, {25, 45, -20}, 0, {-3, 0, -3}, {3, 60, 3}, "PANEL_HEAD", {}, {}}}};
 }
 
 static SampleModel sentryHead()
 {
     return {"PART\\HEAD\\SENTRY", overPose,
-            {{"NECK", -1, {0, 0, 0}, 0, {-18, 0, -18}, {18, 25, 18}, "PANEL", {-25, 0, 25}, {}},
-             {"DOME", 0, {0, 25, 0}, 0, {-50, 0, -50}, {50, 35, 50}, "HULL", {}, {}},
-             {"VISOR", 1, {0, 12, 45}, 0, {-40, 0, 0}, {40, 15, 12}, "PANEL", {}, {}},
-             {"LSENSOR", 1, {52, 10, 0}, 0, {0, 0, -12}, {14, 20, 12}, "PANEL", {}, {}},
-             {"RSENSOR", 1, {-52, 10, 0}, 0, {-14, 0, -12}, {0, 20, 12}, "PANEL", {}, {}}}};
+            {{"NECK", -1, {0, 0, 0}, 0, {-18, 0, -18}, {18, 25, 18}, "PANEL_HEAD", {-25, 0, 25}, {}},
+             {"DOME", 0, {0, 25, 0}, 0, {-50, 0, -50}, {50, 35, 50}, "HULL_HEAD", {}, {}},
+             {"VISOR", 1, {0, 12, 45}, 0, {-40, 0, 0}, {40, 15, 12}, "PANEL_HEAD", {}, {}},
+             {"LSENSOR", 1, {52, 10, 0}, 0, {0, 0, -12}, {14, 20, 12}, "PANEL_HEAD", {}, {}},
+             {"RSENSOR", 1, {-52, 10, 0}, 0, {-14, 0, -12}, {0, 20, 12}, "PANEL_HEAD", {}, {}}}};
 }
 
 // Chests: part 0 carries the legs, 1 (the torso, leaning over the pitch)
@@ -126,18 +126,18 @@ enum { CHEST_LEG_MOUNT = 0, CHEST_BOOSTER_MOUNT = 1, CHEST_ARM_MOUNT = 2, CHEST_
 static SampleModel lightChest()
 {
     return {"PART\\CHEST\\LIGHT", overPose,
-            {{"PELVIS", -1, {0, -60, 0}, 0, {-55, -25, -40}, {55, 25, 40}, "PANEL", {}, {}},
-             {"TORSO", 0, {0, 25, 0}, 0, {-75, 0, -50}, {75, 140, 55}, "HULL", {-25, 0, 25}, {}},
-             {"COLLAR", 1, {0, 140, 0}, 0, {-40, 0, -30}, {40, 15, 30}, "PANEL", {}, {}}}};
+            {{"PELVIS", -1, {0, -60, 0}, 0, {-55, -25, -40}, {55, 25, 40}, "PANEL_CHEST", {}, {}},
+             {"TORSO", 0, {0, 25, 0}, 0, {-75, 0, -50}, {75, 140, 55}, "HULL_CHEST", {-25, 0, 25}, {}},
+             {"COLLAR", 1, {0, 140, 0}, 0, {-40, 0, -30}, {40, 15, 30}, "PANEL_CHEST", {}, {}}}};
 }
 
 static SampleModel heavyChest()
 {
     return {"PART\\CHEST\\HEAVY", overPose,
-            {{"PELVIS", -1, {0, -60, 0}, 0, {-70, -30, -50}, {70, 30, 50}, "PANEL", {}, {}},
-             {"TORSO", 0, {0, 30, 0}, 0, {-95, 0, -65}, {95, 160, 70}, "HULL", {-20, 0, 20}, {}},
-             {"COLLAR", 1, {0, 160, 0}, 0, {-50, 0, -35}, {50, 20, 35}, "PANEL", {}, {}},
-             {"PLATE", 1, {0, 60, 70}, 0, {-60, -40, 0}, {60, 50, 15}, "HULL", {}, {}}}};
+            {{"PELVIS", -1, {0, -60, 0}, 0, {-70, -30, -50}, {70, 30, 50}, "PANEL_CHEST", {}, {}},
+             {"TORSO", 0, {0, 30, 0}, 0, {-95, 0, -65}, {95, 160, 70}, "HULL_CHEST", {-20, 0, 20}, {}},
+             {"COLLAR", 1, {0, 160, 0}, 0, {-50, 0, -35}, {50, 20, 35}, "PANEL_CHEST", {}, {}},
+             {"PLATE", 1, {0, 60, 70}, 0, {-60, -40, 0}, {60, 50, 15}, "HULL_CHEST", {}, {}}}};
 }
 
 // Arms: the upper arms and the shoulder pods raise and lower the weapons
@@ -149,14 +149,14 @@ static SampleModel armModel(const char* folder, float shoulder, float thickness,
 {
     float t = thickness, l = length;
     return {folder, overPose,
-            {{"YOKE", -1, {0, 0, 0}, 0, {-20, -10, -20}, {20, 10, 20}, "PANEL", {}, {}},
-             {"LUPPER", 0, {shoulder, -10, 0}, 0, {-t, -l, -t}, {t, 10, t}, "HULL", {-50, 0, 50}, {}},
-             {"LFORE", 1, {0, -l, 0}, -90, {-t + 3, -l, -t + 3}, {t - 3, 0, t - 3}, "PANEL", {}, {}},
-             {"RUPPER", 0, {-shoulder, -10, 0}, 0, {-t, -l, -t}, {t, 10, t}, "HULL", {-50, 0, 50}, {}},
-             {"RFORE", 3, {0, -l, 0}, -90, {-t + 3, -l, -t + 3}, {t - 3, 0, t - 3}, "PANEL", {}, {}},
-             {"RHAND", 4, {0, -l, 0}, 90, {-12, -12, 0}, {12, 12, 20}, "PANEL", {}, {}},
-             {"RPOD", 0, {-shoulder + 30, 25, 0}, 0, {-20, 0, -25}, {20, 25, 25}, "HULL", {-50, 0, 50}, {}},
-             {"LPOD", 0, {shoulder - 30, 25, 0}, 0, {-20, 0, -25}, {20, 25, 25}, "HULL", {-50, 0, 50}, {}}}};
+            {{"YOKE", -1, {0, 0, 0}, 0, {-20, -10, -20}, {20, 10, 20}, "PANEL_ARM", {}, {}},
+             {"LUPPER", 0, {shoulder, -10, 0}, 0, {-t, -l, -t}, {t, 10, t}, "HULL_ARM", {-50, 0, 50}, {}},
+             {"LFORE", 1, {0, -l, 0}, -90, {-t + 3, -l, -t + 3}, {t - 3, 0, t - 3}, "PANEL_ARM", {}, {}},
+             {"RUPPER", 0, {-shoulder, -10, 0}, 0, {-t, -l, -t}, {t, 10, t}, "HULL_ARM", {-50, 0, 50}, {}},
+             {"RFORE", 3, {0, -l, 0}, -90, {-t + 3, -l, -t + 3}, {t - 3, 0, t - 3}, "PANEL_ARM", {}, {}},
+             {"RHAND", 4, {0, -l, 0}, 90, {-12, -12, 0}, {12, 12, 20}, "PANEL_ARM", {}, {}},
+             {"RPOD", 0, {-shoulder + 30, 25, 0}, 0, {-20, 0, -25}, {20, 25, 25}, "HULL_ARM", {-50, 0, 50}, {}},
+             {"LPOD", 0, {shoulder - 30, 25, 0}, 0, {-20, 0, -25}, {20, 25, 25}, "HULL_ARM", {-50, 0, 50}, {}}}};
 }
 
 // Legs: thighs swing back under full forward drive (pose 0), hang straight
@@ -164,13 +164,13 @@ static SampleModel armModel(const char* folder, float shoulder, float thickness,
 static SampleModel legModel(const char* folder, float hip, float thigh, float shin, float knee)
 {
     return {folder, overPose,
-            {{"HIPBAR", -1, {0, 0, 0}, 0, {-hip - 15, -15, -25}, {hip + 15, 15, 25}, "PANEL", {}, {}},
-             {"LTHIGH", 0, {hip, -15, 0}, 0, {-28, -thigh, -28}, {28, 0, 28}, "HULL", {30, 0, -30}, {}},
-             {"LSHIN", 1, {0, -thigh, 0}, 0, {-24, -shin, -26}, {24, 0, 30}, "HULL", {-knee, 0, knee}, {}},
-             {"LFOOT", 2, {0, -shin, 0}, 0, {-30, -30, -35}, {30, 0, 60}, "PANEL", {-5, 0, 5}, {}},
-             {"RTHIGH", 0, {-hip, -15, 0}, 0, {-28, -thigh, -28}, {28, 0, 28}, "HULL", {30, 0, -30}, {}},
-             {"RSHIN", 4, {0, -thigh, 0}, 0, {-24, -shin, -26}, {24, 0, 30}, "HULL", {-knee, 0, knee}, {}},
-             {"RFOOT", 5, {0, -shin, 0}, 0, {-30, -30, -35}, {30, 0, 60}, "PANEL", {-5, 0, 5}, {}}}};
+            {{"HIPBAR", -1, {0, 0, 0}, 0, {-hip - 15, -15, -25}, {hip + 15, 15, 25}, "PANEL_LEG", {}, {}},
+             {"LTHIGH", 0, {hip, -15, 0}, 0, {-28, -thigh, -28}, {28, 0, 28}, "HULL_LEG", {30, 0, -30}, {}},
+             {"LSHIN", 1, {0, -thigh, 0}, 0, {-24, -shin, -26}, {24, 0, 30}, "HULL_LEG", {-knee, 0, knee}, {}},
+             {"LFOOT", 2, {0, -shin, 0}, 0, {-30, -30, -35}, {30, 0, 60}, "PANEL_LEG", {-5, 0, 5}, {}},
+             {"RTHIGH", 0, {-hip, -15, 0}, 0, {-28, -thigh, -28}, {28, 0, 28}, "HULL_LEG", {30, 0, -30}, {}},
+             {"RSHIN", 4, {0, -thigh, 0}, 0, {-24, -shin, -26}, {24, 0, 30}, "HULL_LEG", {-knee, 0, knee}, {}},
+             {"RFOOT", 5, {0, -shin, 0}, 0, {-30, -30, -35}, {30, 0, 60}, "PANEL_LEG", {-5, 0, 5}, {}}}};
 }
 
 // Boosters: a pack on the torso's back whose nozzles open over the boost.
@@ -178,30 +178,30 @@ static SampleModel legModel(const char* folder, float hip, float thigh, float sh
 // down.
 static SampleNode nozzle(const char* name, Vec3 at, float open)
 {
-    return {name, 0, at, -90, {-10, -10, -30}, {10, 10, 0}, "PANEL", {0, open * 0.5f, open}, {}};
+    return {name, 0, at, -90, {-10, -10, -30}, {10, 10, 0}, "PANEL_BOOSTER", {0, open * 0.5f, open}, {}};
 }
 
 static SampleModel lightBooster()
 {
     return {"PART\\BOOSTER\\LIGHT", overPose,
-            {{"PACK", -1, {0, 70, -55}, 0, {-45, -50, -30}, {45, 50, 0}, "HULL", {}, {}},
+            {{"PACK", -1, {0, 70, -55}, 0, {-45, -50, -30}, {45, 50, 0}, "HULL_BOOSTER", {}, {}},
              nozzle("LNOZZLE", {30, -50, -15}, -30), nozzle("RNOZZLE", {-30, -50, -15}, -30)}};
 }
 
 static SampleModel mediumBooster()
 {
     SampleModel model = {"PART\\BOOSTER\\MEDIUM", overPose,
-                         {{"PACK", -1, {0, 75, -60}, 0, {-55, -55, -35}, {55, 55, 0}, "HULL", {}, {}},
+                         {{"PACK", -1, {0, 75, -60}, 0, {-55, -55, -35}, {55, 55, 0}, "HULL_BOOSTER", {}, {}},
                           nozzle("LNOZZLE", {35, -55, -18}, -25), nozzle("RNOZZLE", {-35, -55, -18}, -25)}};
-    model.nodes.push_back({"LWING", 0, {55, 30, -20}, 0, {0, -10, -40}, {60, 10, 0}, "HULL", {0, 20, 40}, {}});
-    model.nodes.push_back({"RWING", 0, {-55, 30, -20}, 0, {-60, -10, -40}, {0, 10, 0}, "HULL", {0, 20, 40}, {}});
+    model.nodes.push_back({"LWING", 0, {55, 30, -20}, 0, {0, -10, -40}, {60, 10, 0}, "HULL_BOOSTER", {0, 20, 40}, {}});
+    model.nodes.push_back({"RWING", 0, {-55, 30, -20}, 0, {-60, -10, -40}, {0, 10, 0}, "HULL_BOOSTER", {0, 20, 40}, {}});
     return model;
 }
 
 static SampleModel heavyBooster()
 {
     return {"PART\\BOOSTER\\HEAVY", overPose,
-            {{"PACK", -1, {0, 80, -65}, 0, {-70, -60, -45}, {70, 60, 0}, "HULL", {}, {}},
+            {{"PACK", -1, {0, 80, -65}, 0, {-70, -60, -45}, {70, 60, 0}, "HULL_BOOSTER", {}, {}},
              nozzle("LNOZZLE", {45, -60, -20}, -35), nozzle("RNOZZLE", {-45, -60, -20}, -35),
              nozzle("LTOP", {50, 40, -30}, -20), nozzle("RTOP", {-50, 40, -30}, -20)}};
 }

@@ -133,5 +133,14 @@ bool addSampleTextures()
     for (const auto& t : textures)
         if (!addSampleTexture(t.name, t.width, t.height, t.rgba))
             return false;
+    // Each part kind has a hull and panels of its own, so that painting one
+    // part leaves the others as they are.
+    for (const char* kind : {"HEAD", "CHEST", "ARM", "LEG", "BOOSTER"}) {
+        std::string hull = std::string("HULL_") + kind, panel = std::string("PANEL_") + kind;
+        if (!addSampleTexture(hull, 128, 128, drawChecker(128, 128, 16, steel, rivet)) ||
+            !addSampleTexture(hull + "_COLOR", 128, 128, drawColorMask(128, 128)) ||
+            !addSampleTexture(panel, 128, 64, drawChecker(128, 64, 16, steel, rivet)))
+            return false;
+    }
     return true;
 }
