@@ -28,7 +28,9 @@
 // the match is fought to its frag limit. Won, the pilot's progress rises
 // and the next stage loads; lost, the same stage starts again. Either way
 // the pilot leaves by the in-game menu and is back in the main menu, where
-// the stage select shows the stage the progress allows.
+// the stage select shows the stage the progress allows. (The messages come
+// again whenever a computer machine walking its paths reaches a trigger's
+// way point, so there are at least the two.)
 
 namespace {
 

@@ -133,11 +133,54 @@ static bool isFoe(const Console& game, const Actor& own, const Actor& other)
     return !game.stage.teamPlay || other.team != own.team;
 }
 
+// The body's middle, where the last posing put it: the position itself is
+// at the feet, and shots at the feet end in the ground.
+static Vec3 bodyOf(const Actor& actor)
+{
+    const Matrix4& m = actor.bodyMatrix;
+    Vec3 body = {m[12], m[13], m[14]};
+    return body.x == 0 && body.y == 0 && body.z == 0 ? actor.current.position : body;
+}
+
+static bool outOfAmmunition(const Stage& stage, const Actor& own)
+{
+    if (own.currentItem < 0 || own.currentItem >= COMPONENT_TABLE_SIZE)
+        return false;
+    const ActorItemInfo& item = stage.itemInfos[own.currentItem];
+    return item.ammoKind >= 0 && item.ammoKind < AMMO_KIND_COUNT &&
+           own.ammo[item.ammoKind] < std::max(1, (int)item.ammoPerShot);
+}
+
+// The nearest ammunition pick-up that is there to take, or null.
+static const ItemPoint* nearestAmmunition(const Stage& stage, const Actor& own)
+{
+    const ItemPoint* nearest = nullptr;
+    float best = 0;
+    for (int i = 0; i < stage.numOfItemPoint; i++) {
+        const ItemPoint& point = stage.itemPoints[i];
+        if (point.state != 0 || point.type < 0 || point.type / 10 != 0)
+            continue;
+        float distance = (point.position - own.current.position).length();
+        if (!nearest || distance < best) {
+            nearest = &point;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 void MachinePilot::fight(Console& game)
 {
     if (!enter(game))
         return;
     const Actor& own = *game.ownActor();
+    if (outOfAmmunition(game.stage, own)) {
+        const ItemPoint* pickUp = nearestAmmunition(game.stage, own);
+        if (pickUp) {
+            walkTo(game, pickUp->position, 0);
+            return;
+        }
+    }
     const Actor* foe = nullptr;
     float nearest = 0;
     for (const Actor& other : game.stage.actors) {
@@ -153,7 +196,7 @@ void MachinePilot::fight(Console& game)
         letGo();
         return;
     }
-    float turn = turnTowards(game, foe->current.position);
+    float turn = turnTowards(game, bodyOf(*foe));
     holdForward(nearest > fightRange && turn < 300);
     holdFire(turn < linedUp);
     aimedShots += turn < linedUp;
