@@ -92,7 +92,9 @@ void Stage::bindBackgroundTextureBy(TextureId id)
 }
 
 // Backgrounds are seen from both sides, white under their textures; only
-// the floor takes part in the depth test.
+// the floor takes part in the depth test. White times the texel is the
+// texel: replacing spares the driver the colour's interpolation and product
+// per pixel, the same picture.
 static void setStripStateBy(bool depthTest)
 {
     if (depthTest)
@@ -102,6 +104,7 @@ static void setStripStateBy(bool depthTest)
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 }
 
 static void vertexAt(const Vec3& v, float scale, float u, float t)
@@ -227,6 +230,7 @@ void Stage::renderBackgroundBy(float farPlane)
         drawFloorBackgroundBy(farPlane);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); // the window's, which the queue draws with
     if (backgroundBlending)
         glEnable(GL_BLEND);
     glPopMatrix();

@@ -4,6 +4,8 @@
 
 #include "tools/writers/sample_zones.h"
 
+#include <GL/gl.h>
+
 #include <cstdlib>
 
 namespace {
@@ -104,6 +106,11 @@ TEST_F(WorldRenderingTest, EachBackgroundKindCoversItsPartOfTheView)
         Pixel above = pixelAt(PROBE_X, c.side ? LOW_SKY_Y : SKY_Y), below = pixelAt(PROBE_X, GROUND_Y);
         EXPECT_EQ(!near(above, clearPixel), c.above) << above;
         EXPECT_EQ(!near(below, clearPixel), c.below) << below;
+        // What is drawn next (the HUD, a scene) finds the state as it was.
+        GLint environment = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+        EXPECT_EQ(environment, GL_MODULATE);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
     }
 }
 
