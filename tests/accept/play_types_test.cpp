@@ -20,8 +20,8 @@
 #include "tests/support/machine_pilot.h"
 #include "tests/support/main_menu_road.h"
 #include "tests/support/program_driver.h"
-#include "tests/support/program_marks.h"
 #include "tests/support/recording_keys.h"
+#include "tests/support/two_programs.h"
 #include "tests/support/stepped_clock.h"
 #include "tests/support/test_support.h"
 
@@ -74,7 +74,7 @@ int programsStarted(int programs)
 {
     int count = 0;
     for (int i = 0; i < programs; i++)
-        count += marked("started-" + std::to_string(i));
+        count += marked(("started-" + std::to_string(i)).c_str());
     return count;
 }
 
@@ -103,11 +103,6 @@ bool atMultiMenu()
 bool panelOpen(int subScreen)
 {
     return settledAt(400) && multiSubScreen == subScreen && panelState == PANEL_AT_REST;
-}
-
-bool atGameStart()
-{
-    return interfaceMode == 9999 && enteredInterfaceMode != 9999;
 }
 
 // --- one program of the match
@@ -235,7 +230,7 @@ void startGame()
     snprintf(line, sizeof(line), "start: %s, role %d, type %d, frag %d, time %d", isHost ? "hosting" : "joined",
              sessionRole, playType, fragLimit, timeLimit);
     note(line);
-    mark("started-" + std::to_string(me.index));
+    mark(("started-" + std::to_string(me.index)).c_str());
     me.phase = WAITING;
 }
 
@@ -566,7 +561,7 @@ protected:
 TEST_P(PlayTypes, AMatchThroughTheMenusEndsByItsLimitAndItsRecordingPlaysBack)
 {
     const MatchCase& match = GetParam();
-    useMarkFolder(root.path());
+    markFolder = root.path();
     int peerPort = freePeerPort();
     ASSERT_GT(peerPort, 0);
     for (int i = 0; i <= match.programs; i++) {
