@@ -37,7 +37,9 @@
 // Whole programs on loopback play one match of a play type, each through
 // its menus by keys as a player would: the host sets the room up in the
 // multiplayer screen's create panel and hosts it on the LAN; the others
-// find it by the join panel's local search and join. Every pilot fights
+// find it by the join panel's local search and join once the host's match
+// runs (zones of a network match bring no computer machines: only a
+// single-player mission spawns them). Every pilot fights
 // until the match ends by its frag or time limit, the score panel shows,
 // the host leaves by its in-game menu and every program is back in the
 // menus. One of the guests records the match; a further program finds the
