@@ -20,8 +20,8 @@
 #include "tests/support/machine_pilot.h"
 #include "tests/support/main_menu_road.h"
 #include "tests/support/program_driver.h"
-#include "tests/support/program_marks.h"
 #include "tests/support/recording_keys.h"
+#include "tests/support/two_programs.h"
 #include "tests/support/stepped_clock.h"
 #include "tests/support/test_support.h"
 
@@ -37,7 +37,9 @@
 // Whole programs on loopback play one match of a play type, each through
 // its menus by keys as a player would: the host sets the room up in the
 // multiplayer screen's create panel and hosts it on the LAN; the others
-// find it by the join panel's local search and join. Every pilot fights
+// find it by the join panel's local search and join once the host's match
+// runs (zones of a network match bring no computer machines: only a
+// single-player mission spawns them). Every pilot fights
 // until the match ends by its frag or time limit, the score panel shows,
 // the host leaves by its in-game menu and every program is back in the
 // menus. One of the guests records the match; a further program finds the
@@ -74,7 +76,7 @@ int programsStarted(int programs)
 {
     int count = 0;
     for (int i = 0; i < programs; i++)
-        count += marked("started-" + std::to_string(i));
+        count += marked(("started-" + std::to_string(i)).c_str());
     return count;
 }
 
@@ -103,11 +105,6 @@ bool atMultiMenu()
 bool panelOpen(int subScreen)
 {
     return settledAt(400) && multiSubScreen == subScreen && panelState == PANEL_AT_REST;
-}
-
-bool atGameStart()
-{
-    return interfaceMode == 9999 && enteredInterfaceMode != 9999;
 }
 
 // --- one program of the match
@@ -235,7 +232,7 @@ void startGame()
     snprintf(line, sizeof(line), "start: %s, role %d, type %d, frag %d, time %d", isHost ? "hosting" : "joined",
              sessionRole, playType, fragLimit, timeLimit);
     note(line);
-    mark("started-" + std::to_string(me.index));
+    mark(("started-" + std::to_string(me.index)).c_str());
     me.phase = WAITING;
 }
 
@@ -566,7 +563,7 @@ protected:
 TEST_P(PlayTypes, AMatchThroughTheMenusEndsByItsLimitAndItsRecordingPlaysBack)
 {
     const MatchCase& match = GetParam();
-    useMarkFolder(root.path());
+    markFolder = root.path();
     int peerPort = freePeerPort();
     ASSERT_GT(peerPort, 0);
     for (int i = 0; i <= match.programs; i++) {
