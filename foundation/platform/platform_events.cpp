@@ -10,6 +10,8 @@
 
 uint8_t platformKeyState[256];
 uint8_t platformVirtualKeyState[256];
+uint32_t platformKeyPresses[256];
+uint32_t platformVirtualKeyPresses[256];
 PlatformMouse platformMouse;
 
 // What the devices hold, by SDL scancode and mouse button. A key or button
@@ -54,21 +56,31 @@ static uint8_t virtualKeyState(int vk)
     return 0;
 }
 
+// Counts the state's going down, so that each press is told apart from the
+// one before even when no one looked at the key while it was up.
+static void setCodeState(uint8_t* state, uint32_t* presses, uint8_t now)
+{
+    if (now && !*state)
+        (*presses)++;
+    *state = now;
+}
+
 static void updateKeyState(int sdlScancode)
 {
     int code = scanCodeFromSdl(sdlScancode);
     int vk = virtualKeyFromSdl(sdlScancode);
     if (code)
-        platformKeyState[code] = scanCodeState(code);
+        setCodeState(&platformKeyState[code], &platformKeyPresses[code], scanCodeState(code));
     if (vk)
-        platformVirtualKeyState[vk] = virtualKeyState(vk);
+        setCodeState(&platformVirtualKeyState[vk], &platformVirtualKeyPresses[vk], virtualKeyState(vk));
 }
 
 static void updateButtonState(int index)
 {
     platformMouse.buttons[index] = buttonSeenDown(index) ? 0x80 : 0;
-    if (buttonVirtualKeys[index])
-        platformVirtualKeyState[buttonVirtualKeys[index]] = virtualKeyState(buttonVirtualKeys[index]);
+    int vk = buttonVirtualKeys[index];
+    if (vk)
+        setCodeState(&platformVirtualKeyState[vk], &platformVirtualKeyPresses[vk], virtualKeyState(vk));
 }
 
 static void setKey(int sdlScancode, bool down)
