@@ -13,7 +13,7 @@ uint32_t keyPressedLatch[256];
 MouseState mouseState;
 int leftHeld, rightHeld;
 int leftClicked, rightClicked;
-uint32_t virtualKeyLatch[256];
+int32_t virtualKeyLatch[256];
 CursorPosition cursorPosition;
 
 // The devices stand on SDL's event subsystem; "acquired" means SDL delivers
@@ -144,9 +144,17 @@ int isVirtualKeyDown(int virtualKey)
 
 int isVirtualKeyPressed(int virtualKey)
 {
-    if (!isVirtualKeyDown(virtualKey))
+    if (virtualKey < 0 || virtualKey > 255)
         return 0;
-    return takePress(&virtualKeyLatch[virtualKey], platformVirtualKeyPresses[virtualKey]);
+    if (!platformVirtualKeyState[virtualKey])
+        virtualKeyLatch[virtualKey] = 0;
+    if (virtualKeyLatch[virtualKey])
+        return 0;
+    if (platformVirtualKeyState[virtualKey]) {
+        virtualKeyLatch[virtualKey] = 1;
+        return 1;
+    }
+    return 0;
 }
 
 CursorPosition getCursorPosition()

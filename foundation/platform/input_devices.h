@@ -20,7 +20,7 @@ extern uint32_t keyPressedLatch[256]; // the press last reported, per code
 extern MouseState mouseState;
 extern int leftHeld, rightHeld;       // 0 or 0x80, written by the mouse poll
 extern int leftClicked, rightClicked; // 1 in the frame the button went down
-extern uint32_t virtualKeyLatch[256];
+extern int32_t virtualKeyLatch[256];
 extern CursorPosition cursorPosition;
 
 int initInput();

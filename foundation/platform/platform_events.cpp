@@ -11,7 +11,6 @@
 uint8_t platformKeyState[256];
 uint8_t platformVirtualKeyState[256];
 uint32_t platformKeyPresses[256];
-uint32_t platformVirtualKeyPresses[256];
 PlatformMouse platformMouse;
 
 // What the devices hold, by SDL scancode and mouse button. A key or button
@@ -56,13 +55,13 @@ static uint8_t virtualKeyState(int vk)
     return 0;
 }
 
-// Counts the state's going down, so that each press is told apart from the
+// Counts the key's going down, so that each press is told apart from the
 // one before even when no one looked at the key while it was up.
-static void setCodeState(uint8_t* state, uint32_t* presses, uint8_t now)
+static void setScanCodeState(int code, uint8_t now)
 {
-    if (now && !*state)
-        (*presses)++;
-    *state = now;
+    if (now && !platformKeyState[code])
+        platformKeyPresses[code]++;
+    platformKeyState[code] = now;
 }
 
 static void updateKeyState(int sdlScancode)
@@ -70,17 +69,16 @@ static void updateKeyState(int sdlScancode)
     int code = scanCodeFromSdl(sdlScancode);
     int vk = virtualKeyFromSdl(sdlScancode);
     if (code)
-        setCodeState(&platformKeyState[code], &platformKeyPresses[code], scanCodeState(code));
+        setScanCodeState(code, scanCodeState(code));
     if (vk)
-        setCodeState(&platformVirtualKeyState[vk], &platformVirtualKeyPresses[vk], virtualKeyState(vk));
+        platformVirtualKeyState[vk] = virtualKeyState(vk);
 }
 
 static void updateButtonState(int index)
 {
     platformMouse.buttons[index] = buttonSeenDown(index) ? 0x80 : 0;
-    int vk = buttonVirtualKeys[index];
-    if (vk)
-        setCodeState(&platformVirtualKeyState[vk], &platformVirtualKeyPresses[vk], virtualKeyState(vk));
+    if (buttonVirtualKeys[index])
+        platformVirtualKeyState[buttonVirtualKeys[index]] = virtualKeyState(buttonVirtualKeys[index]);
 }
 
 static void setKey(int sdlScancode, bool down)

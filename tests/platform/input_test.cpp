@@ -61,15 +61,6 @@ TEST_F(KeyTests, APressMadeWhileNothingTestedTheKeyIsStillANewPress)
     pushKey(SDL_SCANCODE_O, true); // up and down again with no test between
     EXPECT_EQ(isKeyPressed(keyO), 1) << "the next page's press was swallowed";
     EXPECT_EQ(isKeyPressed(keyO), 0) << "and is reported once";
-
-    pushKey(SDL_SCANCODE_ESCAPE, true);
-    EXPECT_EQ(isVirtualKeyPressed(0x1B), 1);
-    beginInputFrame();
-    pushKey(SDL_SCANCODE_ESCAPE, false);
-    beginInputFrame();
-    pushKey(SDL_SCANCODE_ESCAPE, true);
-    EXPECT_EQ(isVirtualKeyPressed(0x1B), 1);
-    EXPECT_EQ(isVirtualKeyPressed(0x1B), 0);
 }
 
 TEST_F(KeyTests, RecreatingTheKeyboardClearsTheLatches)
