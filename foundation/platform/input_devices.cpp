@@ -9,7 +9,7 @@
 int keyboardReady;
 int mouseReady;
 uint8_t keyboardState[256];
-int32_t keyPressedLatch[256];
+uint32_t keyPressedLatch[256];
 MouseState mouseState;
 int leftHeld, rightHeld;
 int leftClicked, rightClicked;
@@ -103,6 +103,18 @@ int isKeyDown(int code)
     return (keyboardState[code] & 0x80) ? 1 : 0;
 }
 
+// A latch holds the number of the press it last reported (0: none), so a
+// press is reported once, and a new press counts even when the key went up
+// while nothing tested it: a press for one page is neither swallowed by the
+// latch of a press on another nor reported twice.
+static int takePress(uint32_t* latch, uint32_t press)
+{
+    if (*latch == press)
+        return 0;
+    *latch = press;
+    return 1;
+}
+
 int isKeyHeld(int code)
 {
     if (code == 250)
@@ -118,17 +130,9 @@ int isKeyPressed(int code)
         return leftClicked;
     if (code == 251)
         return rightClicked;
-    if (code < 0 || code > 255)
+    if (code < 0 || code > 255 || !isKeyDown(code))
         return 0;
-    if (!isKeyDown(code))
-        keyPressedLatch[code] = 0;
-    if (keyPressedLatch[code])
-        return 0;
-    if (isKeyDown(code)) {
-        keyPressedLatch[code] = 1;
-        return 1;
-    }
-    return 0;
+    return takePress(&keyPressedLatch[code], platformKeyPresses[code]);
 }
 
 int isVirtualKeyDown(int virtualKey)

@@ -16,7 +16,7 @@ struct CursorPosition {
 extern int keyboardReady;
 extern int mouseReady;
 extern uint8_t keyboardState[256];
-extern int32_t keyPressedLatch[256];
+extern uint32_t keyPressedLatch[256]; // the press last reported, per code
 extern MouseState mouseState;
 extern int leftHeld, rightHeld;       // 0 or 0x80, written by the mouse poll
 extern int leftClicked, rightClicked; // 1 in the frame the button went down

@@ -10,6 +10,7 @@
 
 uint8_t platformKeyState[256];
 uint8_t platformVirtualKeyState[256];
+uint32_t platformKeyPresses[256];
 PlatformMouse platformMouse;
 
 // What the devices hold, by SDL scancode and mouse button. A key or button
@@ -54,12 +55,21 @@ static uint8_t virtualKeyState(int vk)
     return 0;
 }
 
+// Counts the key's going down, so that each press is told apart from the
+// one before even when no one looked at the key while it was up.
+static void setScanCodeState(int code, uint8_t now)
+{
+    if (now && !platformKeyState[code])
+        platformKeyPresses[code]++;
+    platformKeyState[code] = now;
+}
+
 static void updateKeyState(int sdlScancode)
 {
     int code = scanCodeFromSdl(sdlScancode);
     int vk = virtualKeyFromSdl(sdlScancode);
     if (code)
-        platformKeyState[code] = scanCodeState(code);
+        setScanCodeState(code, scanCodeState(code));
     if (vk)
         platformVirtualKeyState[vk] = virtualKeyState(vk);
 }

@@ -9,6 +9,8 @@ enum { MOUSE_BUTTONS = 4 };
 // Keyboard by scan code (bit 7 set while down) and by virtual-key code.
 extern uint8_t platformKeyState[256];
 extern uint8_t platformVirtualKeyState[256];
+// How often each scan code went down, so that a press is known for a new one.
+extern uint32_t platformKeyPresses[256];
 
 // Mouse motion and wheel since the last take, the buttons now, and the
 // absolute cursor in window pixels.

@@ -117,6 +117,40 @@ TEST(LobbyServerNormal, AccountsAreMadeAndLoggedIn)
     EXPECT_EQ(readText("Trace.txt").find("secret"), std::string::npos);
 }
 
+// A design or a game's statistics for another account than the one logged in
+// on the connection are dropped.
+TEST(LobbyServerNormal, AConnectionChangesOnlyTheAccountLoggedInOnIt)
+{
+    NormalLobby lobby;
+    ASSERT_TRUE(connectAndSelect(LOBBY_ONLINE_CHANNEL));
+    ASSERT_EQ(accountRequest(15, "other", "pw"), 33);
+    ASSERT_EQ(accountRequest(15, "pilot", "pw"), 33); // now logged in here
+    struct Sent {
+        const char* account;
+        uint8_t head;
+        int32_t games;
+    } sent[] = {{"other", 3, 9}, {"pilot", 2, 4}, {"nobody", 5, 7}};
+    for (const Sent& x : sent) {
+        designUploadRecord = OnlineDesignRecord();
+        snprintf(designUploadRecord.account, sizeof(designUploadRecord.account), "%s", x.account);
+        designUploadRecord.design.parts[0] = x.head;
+        sendLobbyRequestBy(27, LOBBY_ONLINE_CHANNEL);
+        pilotInfoRecord = PilotInfoRecord();
+        snprintf(pilotInfoRecord.account, sizeof(pilotInfoRecord.account), "%s", x.account);
+        pilotInfoRecord.games = x.games;
+        sendLobbyRequestBy(17, LOBBY_ONLINE_CHANNEL);
+    }
+    disconnectLobbyServer();
+    const Sent stored[] = {{"other", 0, 0}, {"pilot", 2, 4}};
+    for (const Sent& x : stored) {
+        ASSERT_TRUE(connectAndSelect(LOBBY_ONLINE_CHANNEL));
+        ASSERT_EQ(accountRequest(14, x.account, "pw"), 33) << x.account;
+        EXPECT_EQ(accountReply.design.parts[0], x.head) << x.account;
+        EXPECT_EQ(accountReply.games, x.games) << x.account;
+        disconnectLobbyServer();
+    }
+}
+
 TEST(LobbyServerNormal, RankingsComeTenToAPage)
 {
     NormalLobby lobby;

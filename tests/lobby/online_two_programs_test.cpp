@@ -3,6 +3,7 @@
 #include "network/connection_manager.h"
 #include "network/lobby_client.h"
 #include "network/peer_session.h"
+#include "screens/arm/arm_screen.h"
 #include "screens/lobby/lobby_account.h"
 #include "screens/lobby/lobby_join.h"
 #include "screens/lobby/lobby_room_list_page.h"
@@ -22,15 +23,17 @@
 #include <gtest/gtest.h>
 
 
-// Two whole programs on loopback with the online server: each logs in to
-// its account, one creates a room and hosts it, the other lists it with its
-// ping and joins; once both are in the match the host leaves through its
-// in-game menu, both come back to the lobby's menu, and the server holds
-// both pilots' games.
+// Two whole programs on loopback with the online server: the host makes its
+// account through the new-account and confirm pages, changes its machine's
+// design from the lobby's menu and creates a room; the other logs in to its
+// account, lists the room with its ping and joins; once both are in the
+// match the host leaves through its in-game menu, both come back to the
+// lobby's menu, and the server holds the host's design and both pilots'
+// games.
 
 namespace {
 
-enum { HOLD_MS = 60000, RUN_SECONDS = 150 };
+enum { HOLD_MS = 60000, RUN_SECONDS = 210 };
 
 int lobbyPort;
 ProgramDriver driver;
@@ -138,9 +141,72 @@ void finishSteps(bool hosting)
                             }});
 }
 
+bool settledOn(int page)
+{
+    return inLobby() && lobbyPage == page && !panelAnimating && cursorGlideTime < 0;
+}
+
+// The new-account page's box `field` open, the box of the field before ended.
+bool newAccountBoxOpen(int field)
+{
+    const ScreenRect& f = lobbyPageFrame(LOBBY_PAGE_NEW_ACCOUNT);
+    return settledOn(LOBBY_PAGE_NEW_ACCOUNT) && textBoxWindow && textEntryPosition[1] == f.top + 60 + 48 * field;
+}
+
+// The confirm page has no keys: its first button is clicked.
+void clickSend()
+{
+    const ScreenRect& f = lobbyPageFrame(LOBBY_PAGE_CONFIRM);
+    mouseX = f.left + 160;
+    mouseY = f.bottom - 48;
+    sendMouseButton(SDL_BUTTON_LEFT, true);
+    sendMouseButton(SDL_BUTTON_LEFT, false); // a click inside one frame is seen
+}
+
+// From the log-in page to the new-account page, its four fields typed and
+// each ended by TAB, checked by O, then sent from the confirm page.
+void newAccountSteps(const char* account)
+{
+    lobbySteps(account);
+    driver.steps.push_back(
+        {"leave the box", [] { return onPage(LOBBY_PAGE_LOGIN, true) && interfaceSettled(); }, SDL_SCANCODE_ESCAPE});
+    driver.steps.push_back(
+        {"new account", [] { return onPage(LOBBY_PAGE_LOGIN, false) && interfaceSettled(); }, SDL_SCANCODE_N});
+    static std::string typed[4];
+    typed[0] = account;
+    typed[1] = typed[2] = "pw";
+    typed[3] = "online";
+    for (int k = 0; k < 4; k++)
+        driver.steps.push_back({"field", [k] { return newAccountBoxOpen(k) && interfaceSettled(); }, SDL_SCANCODE_TAB,
+                                [k] { ProgramDriver::type(typed[k].c_str()); }});
+    driver.steps.push_back(
+        {"check", [] { return settledOn(LOBBY_PAGE_NEW_ACCOUNT) && !textBoxWindow && interfaceSettled(); },
+         SDL_SCANCODE_O});
+    driver.steps.push_back({"confirm", [] { return settledOn(LOBBY_PAGE_CONFIRM) && interfaceSettled(); },
+                            SDL_SCANCODE_UNKNOWN, clickSend});
+    menuStep();
+}
+
+bool designOpen()
+{
+    return interfaceMode == 700 && armPhase == ARM_OPEN && !panelAnimating && armModelReady[0] && interfaceSettled();
+}
+
+// Entry 3 of the menu: the next head, OK, and back to the menu.
+void designSteps()
+{
+    driver.steps.push_back({"design", atLobbyMenu, SDL_SCANCODE_A});
+    driver.steps.push_back({"heads", designOpen, SDL_SCANCODE_H});
+    driver.steps.push_back({"next head", [] { return designOpen() && armPartKind == 0; }, SDL_SCANCODE_RIGHT});
+    driver.steps.push_back({"design OK", [] { return designOpen() && armParts[0] == 1 && !armPartsChanged; },
+                            SDL_SCANCODE_O, [] { report += "design changed; "; }});
+    menuStep();
+}
+
 void planHost()
 {
-    logInSteps("hostpilot");
+    newAccountSteps("hostpilot");
+    designSteps();
     driver.steps.push_back({"create", atLobbyMenu, SDL_SCANCODE_C});
     driver.steps.push_back({"created", [] { return pageOpen(LOBBY_PAGE_CREATE); }, SDL_SCANCODE_O});
     driver.steps.push_back({"hosted", [] { return hostInProgress && gameStartPending && connectionOpen; },
@@ -207,16 +273,16 @@ void makeAccount(const char* name)
     ASSERT_EQ(accountCheckResult, 33) << name;
 }
 
-// The account's games as the server reports them at a log-in.
-int gamesOf(const char* name)
+// The account as the server reports it at a log-in.
+AccountReply accountOf(const char* name)
 {
     takeFieldText(loginId, sizeof(loginId), name);
     takeFieldText(loginPassword, sizeof(loginPassword), "pw");
     loginResult = 0;
     sendLogin();
     if (!pumpUntil([] { return loginResult != 0; }) || loginResult != 33)
-        return -1;
-    return accountReply.games;
+        return AccountReply();
+    return accountReply;
 }
 
 TEST(OnlineTwoPrograms, OneHostsARoomTheOtherListsAndJoinsItAndBothComeBackToTheLobby)
@@ -231,7 +297,6 @@ TEST(OnlineTwoPrograms, OneHostsARoomTheOtherListsAndJoinsItAndBothComeBackToThe
     lobbyPort = server.port;
     useLobbyServer(server.port);
     ASSERT_TRUE(connectAndSelect(LOBBY_ONLINE_CHANNEL));
-    makeAccount("hostpilot");
     makeAccount("guestpilot");
     onlineReportOff = 1;
     disconnectLobbyServer();
@@ -252,7 +317,7 @@ TEST(OnlineTwoPrograms, OneHostsARoomTheOtherListsAndJoinsItAndBothComeBackToThe
     }
     host.poll();
     guest.poll();
-    EXPECT_NE(host.text.find("on the lobby's menu; at the game start: role 1, session open; guest joined; in the match; quit "
+    EXPECT_NE(host.text.find("on the lobby's menu; design changed; on the lobby's menu; at the game start: role 1, session open; guest joined; in the match; quit "
                              "by the menu; back on the lobby's menu\n"),
               std::string::npos)
         << host.text;
@@ -264,8 +329,12 @@ TEST(OnlineTwoPrograms, OneHostsARoomTheOtherListsAndJoinsItAndBothComeBackToThe
     EXPECT_TRUE(guest.exitedWithZero());
 
     ASSERT_TRUE(connectAndSelect(LOBBY_ONLINE_CHANNEL));
-    EXPECT_GE(gamesOf("hostpilot"), 1);
-    EXPECT_GE(gamesOf("guestpilot"), 1);
+    AccountReply hostAccount = accountOf("hostpilot");
+    EXPECT_STREQ(hostAccount.text, "online"); // made by the pages
+    EXPECT_EQ(hostAccount.design.parts[0], 1) << "the design from the menu's entry 3";
+    EXPECT_EQ(hostAccount.design.parts[1], 0);
+    EXPECT_GE(hostAccount.games, 1);
+    EXPECT_GE(accountOf("guestpilot").games, 1);
     onlineReportOff = 1;
     disconnectLobbyServer();
     onlineReportOff = 0;

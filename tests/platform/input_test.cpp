@@ -49,6 +49,20 @@ TEST_F(KeyTests, PressIsReportedOncePerPress)
     EXPECT_EQ(isKeyPressed(keyA), 0);
 }
 
+// A page that tests a key only now and then: a press made while nothing
+// tested the key counts, one already reported does not count again.
+TEST_F(KeyTests, APressMadeWhileNothingTestedTheKeyIsStillANewPress)
+{
+    pushKey(SDL_SCANCODE_O, true);
+    EXPECT_EQ(isKeyPressed(keyO), 1); // one page takes the press
+    beginInputFrame();
+    pushKey(SDL_SCANCODE_O, false);
+    beginInputFrame();
+    pushKey(SDL_SCANCODE_O, true); // up and down again with no test between
+    EXPECT_EQ(isKeyPressed(keyO), 1) << "the next page's press was swallowed";
+    EXPECT_EQ(isKeyPressed(keyO), 0) << "and is reported once";
+}
+
 TEST_F(KeyTests, RecreatingTheKeyboardClearsTheLatches)
 {
     pushKey(SDL_SCANCODE_RETURN, true);

@@ -265,29 +265,35 @@ static void listRanking(ServerState& s, Connection& c, const uint8_t* body)
     reply(c, Bytes(bytes, bytes + RANKING_RECORD_SIZE));
 }
 
-static void storeStats(ServerState& s, const uint8_t* body)
+// A connection changes only the account logged in on it.
+static Account* ownAccount(ServerState& s, Connection& c, const char* id)
+{
+    if (!c.account[0] || !sameText(c.account, id, LOBBY_ACCOUNT_SIZE))
+        return nullptr;
+    return findAccount(s, id);
+}
+
+static void storeStats(ServerState& s, Connection& c, const uint8_t* body)
 {
     PilotInfoRecord stats;
     decodePilotInfoRecord(body, &stats);
-    if (Account* account = findAccount(s, stats.account))
+    if (Account* account = ownAccount(s, c, stats.account))
         account->stats = stats;
 }
 
-static void storeDesign(ServerState& s, const uint8_t* body)
+static void storeDesign(ServerState& s, Connection& c, const uint8_t* body)
 {
     OnlineDesignRecord design;
     decodeOnlineDesignRecord(body, &design);
-    if (Account* account = findAccount(s, design.account))
+    if (Account* account = ownAccount(s, c, design.account))
         account->login.design = design.design;
 }
 
-// Only the account logged in on this connection may change.
 static void changeAccount(ServerState& s, Connection& c, const uint8_t* body)
 {
     AccountChangeRecord change;
     decodeAccountChangeRecord(body, &change);
-    Account* account = findAccount(s, change.account);
-    if (account && c.account[0] && sameText(c.account, change.account, LOBBY_ACCOUNT_SIZE)) {
+    if (Account* account = ownAccount(s, c, change.account)) {
         memcpy(account->login.password, change.password, sizeof(change.password));
         memcpy(account->login.text, change.text, sizeof(change.text));
     }
@@ -321,7 +327,7 @@ static void handleRequest(ServerState& s, Connection& c, int type, const uint8_t
     case 13: listRooms(s, c); break;
     case 14: logIn(s, c, body); break;
     case 15: newAccount(s, c, body); break;
-    case 17: storeStats(s, body); break;
+    case 17: storeStats(s, c, body); break;
     case 18: registerOnlineRoom(s, c, body); break;
     case 19: listOnlineRooms(s, c); break;
     case 20:
@@ -350,7 +356,7 @@ static void handleRequest(ServerState& s, Connection& c, int type, const uint8_t
         if (sameText(c.account, text, LOBBY_ACCOUNT_SIZE))
             memset(c.account, 0, sizeof(c.account));
         break;
-    case 27: storeDesign(s, body); break;
+    case 27: storeDesign(s, c, body); break;
     case 28: changeAccount(s, c, body); break;
     default: break;
     }
