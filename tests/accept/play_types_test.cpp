@@ -59,7 +59,8 @@ enum { HOST = 0, RECORDER = 1 };
 enum { RUN_SECONDS = 600, REPLAY_SECONDS = 180 };
 enum { WAIT_PASSES = 3000 }; // how long a pilot waits for the others at the match
 enum { RECORDING_WAIT_PASSES = 100 };
-enum { SCORE_LOOKS = 5 }; // how long the host waits for the recording to stop
+enum { SCORE_LOOKS = 5 };
+enum { SYNC_SECONDS = 3 }; // how long the host waits for the recording to stop
 
 void PrintTo(const MatchCase& match, std::ostream* out)
 {
@@ -316,7 +317,10 @@ void noteEnd(Console& game)
     if (game.stage.teamPlay)
         top = std::max(game.stage.teamScores[0], game.stage.teamScores[1]);
     bool byFrags = me.match.fragLimit > 0 && top >= me.match.fragLimit;
-    bool byTime = me.match.timeLimit > 0 && game.stage.missionClock >= me.match.timeLimit * 60;
+    // A guest's clock is the host's of its last sync, which comes every
+    // three seconds.
+    int behind = hosting() ? 0 : SYNC_SECONDS;
+    bool byTime = me.match.timeLimit > 0 && game.stage.missionClock + behind >= me.match.timeLimit * 60;
     char line[120];
     snprintf(line, sizeof(line), "over by %s: top %d at %d s", byFrags ? "frags" : byTime ? "time" : "nothing", top,
              game.stage.missionClock);
