@@ -166,6 +166,7 @@ public:
 
     // The end of a match and the leaving.
     void checkMatchLimits();
+    void repeatEndNotice();
     bool ownSideReachedLimit();
     int runEndCountdown(); // 1 when the rest of the frame's update is skipped
     void rotateZone();
@@ -352,6 +353,7 @@ public:
     float lostTimer = 0;
     int32_t gameOver = 0;
     float endCountdown = 0;
+    int32_t endedByTime = 0; // which limit notice the host repeats
     int32_t leaving = 0;
     float leaveTimer = 0;
     int32_t missionWon = 0;

@@ -504,14 +504,15 @@ static void applyNotice(Console& console, int type, const NoticeMessage& notice)
         break;
     case MESSAGE_FRAG_LIMIT:
     case MESSAGE_TIME_LIMIT:
+        // The host repeats the notice while its count-down runs.
+        if (console.gameOver)
+            break;
         if (type == MESSAGE_FRAG_LIMIT)
             console.announceFragLimit();
         else
             console.announceTimeLimit();
-        if (!console.gameOver) {
-            console.gameOver = 1;
-            console.endCountdown = 10;
-        }
+        console.gameOver = 1;
+        console.endCountdown = 10;
         break;
     case MESSAGE_CHEAT:
         console.announceCheatBy(s, notice.cheatIndex);

@@ -13,6 +13,9 @@
 static const float endCountdownSeconds = 10;
 static const float hostLeaveSeconds = 3;
 static const float lostSlotSeconds = 5;
+// A guest's count-down starts once the first notice arrives: a repeat sent
+// with this much of the host's left lands before any guest's has run out.
+static const float endRepeatMargin = 3;
 
 // Only the host and an off-line player judge the limits; the peers hear of
 // them through the notices.
@@ -29,6 +32,7 @@ void Console::checkMatchLimits()
         if (reached) {
             gameOver = 1;
             endCountdown = endCountdownSeconds;
+            endedByTime = 0;
             announceFragLimit();
             noticeFragLimit();
             if (playKind == PLAY_SINGLE)
@@ -38,9 +42,23 @@ void Console::checkMatchLimits()
     if (matchTimeLimit > 0 && stage.missionClock >= matchTimeLimit * 60) {
         gameOver = 1;
         endCountdown = endCountdownSeconds;
+        endedByTime = 1;
         announceTimeLimit();
         noticeTimeLimit();
     }
+}
+
+// A limit notice goes out in one datagram, which a busy guest may lose and
+// then never see its match end: the host repeats it with each sync of the
+// count-down.
+void Console::repeatEndNotice()
+{
+    if (isClient != 0 || playKind != PLAY_NETWORK || !gameOver || !(endCountdown > endRepeatMargin))
+        return;
+    if (endedByTime)
+        noticeTimeLimit();
+    else
+        noticeFragLimit();
 }
 
 bool Console::ownSideReachedLimit()

@@ -218,6 +218,7 @@ void Console::sendOwnState()
     if (!(syncTimer > 0)) {
         slotSendFlags[playerSlot].syncDue = 1;
         syncTimer = 3;
+        repeatEndNotice();
     }
     for (int i = 0; i < NOTICE_KIND_COUNT + 1 && notices.dirty; i++)
         sendNotice();

@@ -222,4 +222,46 @@ TEST_F(GameMessageTest, TheHostsSyncSetsTheMatch)
     EXPECT_EQ(console->stage.actors[2].deaths, 1);
 }
 
+// A limit notice is one datagram a busy guest may lose: the host repeats it
+// with its syncs while more than three seconds of the count-down are left,
+// and a guest takes the first one it hears, later ones changing nothing.
+TEST_F(GameMessageTest, TheHostRepeatsALimitNoticeThroughTheCountDown)
+{
+    FakeNetwork network;
+    hostSession(network);
+    startHost();
+    console->matchTimeLimit = 1;
+    console->stage.missionClock = 60;
+    console->checkMatchLimits();
+    ASSERT_EQ(console->gameOver, 1);
+    console->frameSeconds = 0.1f;
+    std::vector<float> leftAtNotices;
+    for (int frame = 0; frame < 100 && console->gameOver; frame++) {
+        network.link().sent.clear();
+        console->sendOwnState();
+        for (const SentMessage& sent : network.link().sent) {
+            GameMessage m;
+            ASSERT_TRUE(decodeGameMessage(sent.bytes.data() + sent.bytes.size() - GAME_MESSAGE_SIZE, GAME_MESSAGE_SIZE, &m));
+            EXPECT_NE(m.type, MESSAGE_FRAG_LIMIT);
+            if (m.type == MESSAGE_TIME_LIMIT)
+                leftAtNotices.push_back(console->endCountdown);
+        }
+        console->runEndCountdown();
+    }
+    ASSERT_GE(leftAtNotices.size(), 3u);
+    EXPECT_FLOAT_EQ(leftAtNotices[0], 10);
+    for (float left : leftAtNotices)
+        EXPECT_GT(left, 3);
+
+    selectedMap = 0;
+    console->initGameBy(1, PLAY_NETWORK);
+    console->playerSlot = 3;
+    receive(0, noticeOf(MESSAGE_FRAG_LIMIT, 0));
+    EXPECT_EQ(console->gameOver, 1);
+    console->endCountdown = 4;
+    receive(0, noticeOf(MESSAGE_FRAG_LIMIT, 0));
+    EXPECT_EQ(console->gameOver, 1);
+    EXPECT_FLOAT_EQ(console->endCountdown, 4);
+}
+
 } // namespace
