@@ -107,6 +107,10 @@ void PeerTransport::resetSession()
     for (Player& player : players)
         player = Player();
     closeSocket(&listenSocket);
+    if (role != ROLE_NONE && queue.droppedCount() > queueDroppedBefore)
+        fprintf(stderr, "network: %llu messages dropped unread\n",
+                (unsigned long long)(queue.droppedCount() - queueDroppedBefore));
+    queueDroppedBefore = queue.droppedCount();
     role = ROLE_NONE;
     sessionLost = false;
     ownIndex = -1;
@@ -584,6 +588,7 @@ void PeerTransport::readLink(int index, int64_t now)
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
         if (got <= 0 || !link.reader.append(data, (size_t)got)) {
+            noteLoss(index, got <= 0 ? "stream closed" : "frame too long");
             loseLink(index);
             return;
         }
@@ -603,10 +608,20 @@ void PeerTransport::readLink(int index, int64_t now)
                 return;
         }
         if (status < 0) {
+            noteLoss(index, "bad frame");
             loseLink(index);
             return;
         }
     }
+}
+
+// A lost peer is worth a line: the game only sees the player leave.
+void PeerTransport::noteLoss(int index, const char* why) const
+{
+    const Link& link = links[index];
+    if (link.closing)
+        return;
+    fprintf(stderr, "network: %s %d lost (%s)\n", role == ROLE_HOST ? "player" : "host", link.player, why);
 }
 
 void PeerTransport::loseLink(int index)
@@ -670,6 +685,10 @@ void PeerTransport::checkKeepAlive(int64_t now)
         }
         // A peer that stops reading is as lost as one that stops talking.
         if (now - link.lastHeard > settings.keepAliveTimeoutMs || link.out.size() > PEER_LINK_BACKLOG) {
+            char why[80];
+            snprintf(why, sizeof(why), "silent %lld ms, %zu bytes unsent", (long long)(now - link.lastHeard),
+                     link.out.size());
+            noteLoss(i, why);
             loseLink(i);
             continue;
         }

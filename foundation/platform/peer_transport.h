@@ -179,6 +179,7 @@ private:
     void sendDatagram(const sockaddr_in& to, const uint8_t* data, size_t size);
     void checkKeepAlive(int64_t now);
     void finishLinks(int64_t deadline);
+    void noteLoss(int index, const char* why) const;
     void loseLink(int index);
     bool waitFor(std::unique_lock<std::mutex>& held, int timeoutMs, bool (PeerTransport::*done)() const);
     bool joinReplied() const { return joinReply != REPLY_WAITING; }
@@ -242,5 +243,6 @@ private:
     int refusedReason = 0;
     Reply playerReply = REPLY_NONE;
     PeerMessageQueue queue;
+    uint64_t queueDroppedBefore = 0;
     PeerTraffic sent;
 };

@@ -12,9 +12,14 @@
 #include "shell/panel_opening.h"
 #include "shell/status_message.h"
 
+#include <algorithm>
+
 enum { LAN_BAR = 0, SERVER_BAR = 1, JOIN_BUTTON = 2, STOP_BUTTON = 3, BACK_BUTTON = 4, FIRST_ROW = 5, SCROLL_UP = 14,
        SCROLL_DOWN = 15 };
 static const float repeatTicks = 5;
+// Below 24 frames a second 500 - 200 x frameFactor is spent on the search's
+// first frame, before any host could answer; a search lasts at least this.
+static const float leastSearchTicks = 60;
 
 static bool refuseWhileBusy(bool byMouse)
 {
@@ -44,7 +49,7 @@ void startLanSearch(bool byMouse)
     serverListMode = 0;
     lanConnectionOpen = 1;
     lobbyInUse = 0;
-    busyTimer = 500 - 200 * frameFactor;
+    busyTimer = std::max(500 - 200 * frameFactor, leastSearchTicks);
 }
 
 void requestServerList(bool byMouse)

@@ -57,7 +57,8 @@ struct MatchCase {
 
 enum { HOST = 0, RECORDER = 1 };
 enum { RUN_SECONDS = 600, REPLAY_SECONDS = 180 };
-enum { WAIT_PASSES = 3000 }; // how long a pilot waits for the others at the match
+enum { WAIT_SECONDS = 300 }; // how long a pilot waits for the others at the match, in real time
+enum { JOIN_TRIES = 5 };
 enum { RECORDING_WAIT_PASSES = 100 };
 enum { SCORE_LOOKS = 5 };
 enum { SYNC_SECONDS = 3 }; // how long the host waits for the recording to stop
@@ -126,9 +127,11 @@ struct Player {
     RecordingKeys recording;
     int recordStep = 0; // 0 before the recording, 1 recording, 2 done
     int overPasses = 0;
-    int waitPasses = 0;
+    int joinTries = 0;
+    std::chrono::steady_clock::time_point waitingSince;
     bool scoreShown = false;
     std::string waiting;
+    std::string endNote;
     std::string report;
     std::vector<unsigned char> scorePicture;
 } me;
@@ -234,12 +237,35 @@ void startGame()
              sessionRole, playType, fragLimit, timeLimit);
     note(line);
     mark(("started-" + std::to_string(me.index)).c_str());
+    me.waitingSince = std::chrono::steady_clock::now();
     me.phase = WAITING;
+}
+
+// A join the host refused or a search that failed shows a message box;
+// the guest closes it and searches again.
+bool closeRefusal()
+{
+    if (hosting() || !messageBoxShown || interfaceMode != 400 || me.phase < SEARCH || me.phase > STARTING)
+        return false;
+    if (!me.steps.shownFor(2))
+        return true;
+    note(std::string("refused: ") + statusLine);
+    me.steps.press(SDL_SCANCODE_RETURN);
+    me.steps.waitAgain();
+    me.phase = SEARCH;
+    if (++me.joinTries == JOIN_TRIES) {
+        note("gave up joining");
+        me.phase = DONE;
+        requestExit(0);
+    }
+    return true;
 }
 
 void menuPass()
 {
     me.steps.release();
+    if (closeRefusal())
+        return;
     switch (me.phase) {
     case TO_MENU:
         if (me.road.step())
@@ -310,9 +336,13 @@ void recordTheMatch(Console& game)
 }
 
 // How the match ended: the frag limit reached by the first player or a
-// team, or the time limit by the clock.
-void noteEnd(Console& game)
+// team, or the time limit by the clock. A guest hears the limit's notice
+// before the sync with the last kill, so this is judged again at every pass
+// of the count-down and noted once the program is back at the menus.
+void judgeEnd(Console& game)
 {
+    if (!game.gameOver)
+        return;
     int top = game.rankedCount > 0 ? game.stage.actors[game.rankOrder[0]].kills : 0;
     if (game.stage.teamPlay)
         top = std::max(game.stage.teamScores[0], game.stage.teamScores[1]);
@@ -324,7 +354,8 @@ void noteEnd(Console& game)
     char line[120];
     snprintf(line, sizeof(line), "over by %s: top %d at %d s", byFrags ? "frags" : byTime ? "time" : "nothing", top,
              game.stage.missionClock);
-    note(line);
+    if (byFrags || byTime || me.endNote.empty())
+        me.endNote = line;
 }
 
 bool isWhite(const unsigned char* p)
@@ -341,7 +372,12 @@ void matchPass(Console& game)
     if (hosting() && !marked("host-playing"))
         mark("host-playing");
     if (me.phase == WAITING) {
-        if (programsStarted(me.match.programs) < me.match.programs && ++me.waitPasses < WAIT_PASSES)
+        // Waiting runs at the game's pace in real time, so that a limit by
+        // time is not spent before the others arrive, and a waiting program
+        // leaves the processor to those still on their way.
+        usleep(1000000 / 15);
+        auto waited = std::chrono::steady_clock::now() - me.waitingSince;
+        if (programsStarted(me.match.programs) < me.match.programs && waited < std::chrono::seconds(WAIT_SECONDS))
             return;
         note("at the match with " + std::to_string(programsStarted(me.match.programs)));
         me.phase = PLAYING;
@@ -353,10 +389,10 @@ void matchPass(Console& game)
             me.pilot.fight(game);
             return;
         }
-        noteEnd(game);
         me.pilot.letGo();
         me.phase = OVER;
     }
+    judgeEnd(game);
     // The score panel, looked for in a few frames of the count-down.
     if (me.phase == OVER && ++me.overPasses % 10 == 0 && !me.scoreShown) {
         me.scorePicture = shownFrame();
@@ -388,8 +424,28 @@ void noteWaiting(Console& game)
     me.waiting = line;
 }
 
+// A program still short of its end when the test is about to give up says
+// where it stands and leaves.
+bool overTime()
+{
+    static auto started = std::chrono::steady_clock::now();
+    if (std::chrono::steady_clock::now() - started < std::chrono::seconds(RUN_SECONDS - 30))
+        return false;
+    char line[200];
+    snprintf(line, sizeof(line),
+             "stuck: phase %d, road %d, mode %d entered %d, sub-screen %d, panel %d, box %d \"%s\", search %d, rooms %d",
+             me.phase, me.road.at(), interfaceMode, enteredInterfaceMode, multiSubScreen, panelState, messageBoxShown,
+             messageBoxShown ? statusLine : "", lanSearching, roomListCount);
+    note(line);
+    me.phase = DONE;
+    requestExit(0);
+    return true;
+}
+
 void playerPass()
 {
+    if (me.phase != DONE && overTime())
+        return;
     // A guest waits for its slot and then for the zone the host names in
     // its sync, both sent in the host's real time; the guest gives up after
     // some seconds of its own game time, which pass no faster meanwhile.
@@ -404,6 +460,10 @@ void playerPass()
     if (me.phase >= WAITING && interfaceMode == 300) {
         if (me.phase == WAITING)
             note("left before the battle: " + me.waiting);
+        if (me.phase == PLAYING)
+            note("left during the battle");
+        if (!me.endNote.empty())
+            note(me.endNote);
         me.pilot.letGo();
         note(std::string("back at the menus, session ") + (connectionOpen ? "open" : "closed"));
         me.phase = DONE;
@@ -534,10 +594,15 @@ bool sanitizerSpoke(const std::string& text)
     return text.find("Sanitizer") != std::string::npos || text.find("runtime error") != std::string::npos;
 }
 
+// The program's report, and what its network layer said of lost peers.
 std::string reportOf(const ChildProgram& program)
 {
     size_t at = program.text.rfind("\nreport: ");
-    return at == std::string::npos ? "no report" : program.text.substr(at + 9);
+    std::string report = at == std::string::npos ? "no report" : program.text.substr(at + 9);
+    for (size_t line = program.text.find("network: "); line != std::string::npos;
+         line = program.text.find("network: ", line + 1))
+        report += "; " + program.text.substr(line, program.text.find('\n', line) - line);
+    return report;
 }
 
 class PlayTypes : public ::testing::TestWithParam<MatchCase> {

@@ -16,7 +16,7 @@
 #include "tests/lobby/lobby_test_helpers.h"
 #include "tests/multi/program_driver.h"
 #include "tests/support/child_program.h"
-#include "tests/support/in_game_quit.h"
+#include "tests/support/machine_pilot.h"
 #include "tests/support/test_support.h"
 #include "tests/support/two_programs.h"
 
@@ -106,7 +106,8 @@ void holdForGuest()
     report += waitForMark("guest-start", HOLD_MS) ? "guest joined; " : "no guest; ";
 }
 
-InGameQuit quit;
+MachinePilot pilot;
+bool quitting = false;
 
 void finishSteps(bool hosting)
 {
@@ -131,8 +132,8 @@ void finishSteps(bool hosting)
                                     if (!marked("guest-in-match"))
                                         return false;
                                     if (inTheMatch())
-                                        quit.pass(*consolePtr);
-                                    return quit.confirmed();
+                                        quitting |= pilot.quitByMenu(*consolePtr);
+                                    return quitting;
                                 },
                                 SDL_SCANCODE_UNKNOWN, [] { report += "quit by the menu; "; }});
     driver.steps.push_back({"back", [] { return atLobbyMenu() && interfaceMode == 800; }, SDL_SCANCODE_UNKNOWN, [] {

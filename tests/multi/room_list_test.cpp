@@ -1,6 +1,8 @@
 #include "network/ping_service.h"
 #include "tests/multi/multi_fixture.h"
 
+#include <cmath>
+
 namespace {
 
 class RoomList : public MultiScreen {
@@ -115,6 +117,28 @@ TEST_F(RoomList, NamesAreCutTo31FromTheServerAndFromASession)
     EXPECT_TRUE(lan.sessionRef == found.instance);
     EXPECT_EQ(lanListShown, 1);
     EXPECT_EQ(serverListShown, 0);
+}
+
+// The search runs 500 - 200 x frameFactor units of frame time, but never
+// less than a second, so that a host can answer however slow the frames.
+TEST_F(RoomList, ALanSearchLastsAtLeastASecond)
+{
+    struct Case {
+        float factor;
+        float ticks;
+    } cases[] = {{1, 300}, {2, 100}, {2.2f, 60}, {4, 60}, {12, 60}};
+    for (const Case& c : cases) {
+        frameFactor = c.factor;
+        startLanSearch(false);
+        EXPECT_FLOAT_EQ(busyTimer, c.ticks) << c.factor;
+        int frames = 0;
+        while (lanSearching && frames < 1000) {
+            runJoinPanel();
+            frames++;
+        }
+        EXPECT_EQ(frames, (int)std::ceil(c.ticks / c.factor)) << c.factor;
+    }
+    frameFactor = 1;
 }
 
 // A second click on the armed row joins within 20 frame units; later it

@@ -7,6 +7,7 @@
 class MainMenuRoad {
 public:
     bool step();
+    int at() const { return stage; }
 
 private:
     int stage = 0;

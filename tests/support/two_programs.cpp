@@ -31,9 +31,10 @@ bool waitForMark(const char* name, int ms)
     return marked(name);
 }
 
+// The game mode, whether or not a pass saw it before it was entered.
 bool atGameStart()
 {
-    return interfaceMode == 9999 && enteredInterfaceMode != 9999;
+    return interfaceMode == 9999;
 }
 
 bool inTheMatch()
