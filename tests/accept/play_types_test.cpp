@@ -59,6 +59,7 @@ enum { HOST = 0, RECORDER = 1 };
 enum { RUN_SECONDS = 600, REPLAY_SECONDS = 180 };
 enum { WAIT_SECONDS = 300 }; // how long a pilot waits for the others at the match, in real time
 enum { JOIN_TRIES = 5 };
+enum { OVER_WAIT_SECONDS = 30 }; // how long the host waits for every guest to see the end
 enum { RECORDING_WAIT_PASSES = 100 };
 enum { SCORE_LOOKS = 5 };
 enum { SYNC_SECONDS = 3 }; // how long the host waits for the recording to stop
@@ -74,12 +75,17 @@ bool fullRun()
     return full && full[0] == '1';
 }
 
-int programsStarted(int programs)
+int programsMarked(const char* what, int programs)
 {
     int count = 0;
     for (int i = 0; i < programs; i++)
-        count += marked(("started-" + std::to_string(i)).c_str());
+        count += marked((what + std::to_string(i)).c_str());
     return count;
+}
+
+int programsStarted(int programs)
+{
+    return programsMarked("started-", programs);
 }
 
 // --- input for the menus
@@ -129,6 +135,7 @@ struct Player {
     int overPasses = 0;
     int joinTries = 0;
     std::chrono::steady_clock::time_point waitingSince;
+    std::chrono::steady_clock::time_point overSince;
     bool scoreShown = false;
     std::string waiting;
     std::string endNote;
@@ -390,9 +397,15 @@ void matchPass(Console& game)
             return;
         }
         me.pilot.letGo();
+        mark(("over-" + std::to_string(me.index)).c_str());
+        me.overSince = std::chrono::steady_clock::now();
         me.phase = OVER;
     }
     judgeEnd(game);
+    // Those that have seen the end keep the game's pace in real time and
+    // leave the processor to any guest still behind.
+    if (me.phase >= OVER)
+        usleep(1000000 / 15);
     // The score panel, looked for in a few frames of the count-down.
     if (me.phase == OVER && ++me.overPasses % 10 == 0 && !me.scoreShown) {
         me.scorePicture = shownFrame();
@@ -405,8 +418,11 @@ void matchPass(Console& game)
     }
     if (me.index == RECORDER && me.recordStep == 1)
         recordTheMatch(game);
+    // The host leaves once every guest has seen the end, or has had time to.
     bool recorded = marked("recorded") || me.overPasses > RECORDING_WAIT_PASSES;
-    if (me.phase == OVER && me.overPasses > SCORE_LOOKS * 10 && hosting() && recorded)
+    bool allOver = programsMarked("over-", me.match.programs) == me.match.programs ||
+                   std::chrono::steady_clock::now() - me.overSince > std::chrono::seconds(OVER_WAIT_SECONDS);
+    if (me.phase == OVER && me.overPasses > SCORE_LOOKS * 10 && hosting() && recorded && allOver)
         me.phase = LEAVING;
     if (me.phase == LEAVING && me.pilot.quitByMenu(game)) {
         note("left by the menu");
