@@ -11,7 +11,10 @@
 // are never dropped, since the game's state depends on each of them.
 
 enum PeerMessageClass { PEER_CLASS_SYSTEM, PEER_CLASS_GUARANTEED, PEER_CLASS_UNGUARANTEED };
-enum { PEER_QUEUE_LIMIT = 512 };
+// About half a minute of a full match's traffic: a guest held up that long
+// (loading its zone on a busy machine) still catches up on the events that
+// travel unguaranteed, such as a match's end.
+enum { PEER_QUEUE_LIMIT = 4096 };
 
 struct PeerQueuedMessage {
     uint32_t from = 0; // 0 for a system message
