@@ -4,10 +4,8 @@
 #include "screens/menus/wall_menu.h"
 #include "tests/multi/program_driver.h"
 #include "tests/support/test_support.h"
-#include "tools/writers/png_image.h"
 
 #include <gtest/gtest.h>
-#include <cstring>
 
 namespace {
 
@@ -79,44 +77,13 @@ void planVisit()
                        }});
 }
 
-// The pixel at a virtual point (the frame is read bottom-up).
-const unsigned char* at(const std::vector<unsigned char>& frame, int x, int y)
-{
-    return &frame[((479 - y) * 640 + x) * 4];
-}
-
 bool isWhite(const unsigned char* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }
 bool isCyan(const unsigned char* p) { return p[0] < 90 && p[1] > 150 && p[2] > 150; }
 bool isYellow(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; }
 bool isBright(const unsigned char* p) { return p[0] + p[1] + p[2] > 600; }
 bool isLit(const unsigned char* p) { return p[0] + p[1] + p[2] > 150; }
 
-int countPixels(const std::vector<unsigned char>& frame, int x1, int y1, int x2, int y2,
-                bool (*test)(const unsigned char*))
-{
-    int n = 0;
-    for (int y = y1; y < y2; y++)
-        for (int x = x1; x < x2; x++)
-            n += test(at(frame, x, y));
-    return n;
-}
 
-void keepPictures()
-{
-    const char* folder = getenv("VEMO_KEEP_PICTURES");
-    if (!folder)
-        return;
-    std::vector<unsigned char> top(640 * 480 * 4);
-    const std::pair<const std::vector<unsigned char>*, const char*> frames[] = {
-        {&pictures.menu, "/multi_menu.png"}, {&pictures.create, "/multi_create.png"}, {&pictures.join, "/multi_join.png"}};
-    for (const auto& [frame, name] : frames) {
-        if (frame->empty())
-            continue;
-        for (int y = 0; y < 480; y++)
-            memcpy(&top[y * 640 * 4], &(*frame)[(479 - y) * 640 * 4], 640 * 4);
-        writePngFile(std::string(folder) + name, 640, 480, top.data());
-    }
-}
 
 // The menu: the hovered panel's line in white under the panels, the hovered
 // panel brighter than the one across the screen. The create panel: the map
@@ -127,24 +94,24 @@ std::string judgePictures()
 {
     if (pictures.menu.empty() || pictures.create.empty() || pictures.join.empty())
         return "not shown";
-    keepPictures();
+    keepFrames({{&pictures.menu, "multi_menu.png"}, {&pictures.create, "multi_create.png"}, {&pictures.join, "multi_join.png"}});
     std::string verdict;
     const std::vector<unsigned char>& m = pictures.menu;
-    int hoverText = countPixels(m, 200, 444, 440, 462, isWhite);
-    int hoveredPanel = countPixels(m, 320 - 270, 240 + 63, 320 - 75, 240 + 112, isBright);
-    int otherPanel = countPixels(m, 320 + 75, 240 + 63, 320 + 270, 240 + 112, isBright);
+    int hoverText = countFramePixels(m, 200, 444, 440, 462, isWhite);
+    int hoveredPanel = countFramePixels(m, 320 - 270, 240 + 63, 320 - 75, 240 + 112, isBright);
+    int otherPanel = countFramePixels(m, 320 + 75, 240 + 63, 320 + 270, 240 + 112, isBright);
     verdict += hoverText > 20 && hoveredPanel > 2 * otherPanel ? "menu hover shown" : "menu hover missing";
     const std::vector<unsigned char>& c = pictures.create;
-    int preview = countPixels(c, 460, 150, 570, 250, isLit);
-    int frame = countPixels(c, 450, 140, 579, 142, isYellow);
-    int title = countPixels(c, 120, 76, 300, 92, isCyan);
+    int preview = countFramePixels(c, 460, 150, 570, 250, isLit);
+    int frame = countFramePixels(c, 450, 140, 579, 142, isYellow);
+    int title = countFramePixels(c, 120, 76, 300, 92, isCyan);
     verdict += preview > 5000 && frame > 60 && title > 10 ? "; preview shown" : "; preview missing";
     const std::vector<unsigned char>& j = pictures.join;
-    int selected = countPixels(j, 36, 140, 200, 156, isWhite);
-    int second = countPixels(j, 36, 164, 200, 180, isCyan);
-    int knownMap = countPixels(j, 276, 140, 356, 156, isWhite);
-    int unknownMap = countPixels(j, 276, 164, 356, 180, isCyan);
-    int ping = countPixels(j, 528, 188, 560, 204, isCyan);
+    int selected = countFramePixels(j, 36, 140, 200, 156, isWhite);
+    int second = countFramePixels(j, 36, 164, 200, 180, isCyan);
+    int knownMap = countFramePixels(j, 276, 140, 356, 156, isWhite);
+    int unknownMap = countFramePixels(j, 276, 164, 356, 180, isCyan);
+    int ping = countFramePixels(j, 528, 188, 560, 204, isCyan);
     verdict += selected > 10 && second > 10 && knownMap > 10 && unknownMap == 0 && ping > 3 ? "; rooms shown"
                                                                                               : "; rooms missing";
     char counts[160];
