@@ -3,6 +3,7 @@
 #include "foundation/platform/platform_events.h"
 #include "network/peer_session.h"
 #include "shell/game_start.h"
+#include "shell/settings.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -208,6 +209,70 @@ TEST_F(ConsoleTest, ThePlayingFrameDrawsTheZoneOnceLoaded)
     }
     EXPECT_EQ(magenta, 0);
     EXPECT_GT(ground, (int)pixels.size() / 4 / 2);
+}
+
+} // namespace
+
+namespace {
+
+// The colour at window (x, y) with y from the top.
+std::vector<int> windowPixelAt(int x, int y)
+{
+    glFinish();
+    uint8_t p[4];
+    glReadPixels(x, getWindowHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+bool isWhite(const std::vector<int>& p)
+{
+    return p[0] > 235 && p[1] > 235 && p[2] > 235;
+}
+
+// Crosshair 0 has arms from 4 pixels out and no dot: in battle its centre
+// shows the world behind and only its arms are white.
+TEST_F(ConsoleTest, TheCrosshairShowsTheBattleBetweenItsArms)
+{
+    keyBindings.crosshairs = 0;
+    loadBy(PLAY_SINGLE, 0);
+    SteppedClock clock;
+    startPlay(*console);
+    console->frameSeconds = 1.0f / 60;
+    console->controls = ConsoleControls{};
+    console->controls.firePressed = 1;
+    console->processPlayingBy();
+    ASSERT_TRUE(console->ownActorAlive());
+    console->controls = ConsoleControls{};
+    console->processFrame();
+    int cx = getWindowWidth() / 2, cy = getWindowHeight() / 2;
+    std::vector<int> centre = windowPixelAt(cx, cy), arm = windowPixelAt(cx + 12, cy);
+    EXPECT_FALSE(isWhite(centre)) << centre[0] << "," << centre[1] << "," << centre[2];
+    EXPECT_TRUE(isWhite(arm)) << arm[0] << "," << arm[1] << "," << arm[2];
+
+    // The same draw over a known colour, in the state the frame left.
+    Actor& own = console->stage.actors[console->stage.playerActor];
+    own.currentItem = -1;
+    own.threatened = 0;
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    console->renderStatusPanel();
+    const struct {
+        int dx, dy;
+        bool ink;
+    } probes[] = {{0, 0, false}, {2, 2, false}, {-3, 0, false}, {0, 3, false}, {-20, -20, false},
+                  {12, 0, true}, {-12, 0, true}, {0, 12, true},  {0, -20, true}};
+    for (const auto& probe : probes) {
+        std::vector<int> p = windowPixelAt(cx + probe.dx, cy + probe.dy);
+        SCOPED_TRACE(std::to_string(probe.dx) + "," + std::to_string(probe.dy) + ": " + std::to_string(p[0]) + "," +
+                     std::to_string(p[1]) + "," + std::to_string(p[2]));
+        if (probe.ink) {
+            EXPECT_TRUE(isWhite(p));
+        } else {
+            EXPECT_LT(p[0], 16);
+            EXPECT_LT(p[1], 16);
+            EXPECT_GT(p[2], 240);
+        }
+    }
 }
 
 } // namespace

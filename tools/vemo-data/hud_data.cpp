@@ -1,4 +1,5 @@
-// The HUD's crosshair pictures, chosen by the crosshairs setting. The status
+// The HUD's crosshair pictures, chosen by the crosshairs setting; their clear
+// ground needs the alpha companion to show the battle through. The status
 // panel's item pictures are the design screen's snapshots.
 #include "tools/vemo-data/registry.h"
 
@@ -10,7 +11,7 @@
 static bool buildHudData(const std::string&)
 {
     for (int i = 0; i < CROSSHAIR_PICTURES; i++)
-        if (!addSampleTexture("Texture\\Crosshair\\Crosshair" + std::to_string(i), CROSSHAIR_SIZE, CROSSHAIR_SIZE,
+        if (!addSampleTextureWithAlpha("Texture\\Crosshair\\Crosshair" + std::to_string(i), CROSSHAIR_SIZE, CROSSHAIR_SIZE,
                               drawCrosshair(i)))
             return false;
     return true;

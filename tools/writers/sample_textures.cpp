@@ -37,6 +37,24 @@ bool addSampleTexture(const std::string& name, int width, int height, const std:
     return true;
 }
 
+// Pool images keep no alpha of their own: the grey levels of an "_ALPHA"
+// companion are the picture's opacity.
+static std::vector<unsigned char> alphaMaskOf(const std::vector<unsigned char>& rgba)
+{
+    std::vector<unsigned char> mask(rgba.size());
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        mask[i] = mask[i + 1] = mask[i + 2] = rgba[i + 3];
+        mask[i + 3] = 255;
+    }
+    return mask;
+}
+
+bool addSampleTextureWithAlpha(const std::string& name, int width, int height, const std::vector<unsigned char>& rgba)
+{
+    return addSampleTexture(name, width, height, rgba) &&
+           addSampleTexture(name + "_ALPHA", width, height, alphaMaskOf(rgba));
+}
+
 std::vector<unsigned char> drawSolid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
     std::vector<unsigned char> rgba((size_t)width * height * 4);

@@ -15,6 +15,9 @@ bool encodePoolTexture(const unsigned char* rgba, int width, int height, std::ve
 
 // Adds the image to the sample pack of its size (see pack_writer.h).
 bool addSampleTexture(const std::string& name, int width, int height, const std::vector<unsigned char>& rgba);
+// The same with an "_ALPHA" companion made of the picture's own alpha, which
+// the pool would otherwise drop.
+bool addSampleTextureWithAlpha(const std::string& name, int width, int height, const std::vector<unsigned char>& rgba);
 
 // The drawn textures that tests and the sample shapes use, with "_ALPHA" and
 // "_COLOR" companions for some; at least one in every pool.

@@ -414,18 +414,6 @@ static std::vector<unsigned char> drawHudTexture(int index)
     return rgba;
 }
 
-// Pool images keep no alpha of their own: the grey levels of an "_ALPHA"
-// companion are the picture's opacity.
-static std::vector<unsigned char> alphaMaskOf(const std::vector<unsigned char>& rgba)
-{
-    std::vector<unsigned char> mask(rgba.size());
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        mask[i] = mask[i + 1] = mask[i + 2] = rgba[i + 3];
-        mask[i + 3] = 255;
-    }
-    return mask;
-}
-
 static SkeletonSource doorSkeleton()
 {
     SkeletonSource s;
@@ -468,8 +456,7 @@ bool writeSampleZones()
         snprintf(name, sizeof(name), "Texture\\%02d", i);
         int size = isHudTexture(i) ? (int)HUD_TEXTURE_SIZE : (int)EFFECT_TEXTURE_SIZE;
         std::vector<unsigned char> picture = isHudTexture(i) ? drawHudTexture(i) : drawEffectTexture(i);
-        if (!addSampleTexture(name, size, size, picture) ||
-            !addSampleTexture(std::string(name) + "_ALPHA", size, size, alphaMaskOf(picture)))
+        if (!addSampleTextureWithAlpha(name, size, size, picture))
             return false;
     }
     for (PackItem& shape : makeEffectShapes())
