@@ -11,8 +11,8 @@
 static bool buildHudData(const std::string&)
 {
     for (int i = 0; i < CROSSHAIR_PICTURES; i++)
-        if (!addSampleTextureWithAlpha("Texture\\Crosshair\\Crosshair" + std::to_string(i), CROSSHAIR_SIZE, CROSSHAIR_SIZE,
-                              drawCrosshair(i)))
+        if (!addSampleTextureWithAlpha("Texture\\Crosshair\\Crosshair" + std::to_string(i), CROSSHAIR_SIZE,
+                                       CROSSHAIR_SIZE, drawCrosshair(i)))
             return false;
     return true;
 }
