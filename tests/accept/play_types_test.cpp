@@ -503,7 +503,10 @@ void runPlayer(int index)
 {
     me.index = index;
     me.pilot.teamSlot = index % 2;
-    useSteppedClock();
+    // A match by time keeps every program to the wall clock's pace: a host
+    // whose frames outran it would end its count-down before a slower guest
+    // had read the notices.
+    useSteppedClock(me.match.timeLimit > 0);
     messageObserver = observePlayer;
     WinMain(1);
 }
