@@ -621,7 +621,10 @@ void PeerTransport::noteLoss(int index, const char* why) const
     const Link& link = links[index];
     if (link.closing)
         return;
-    fprintf(stderr, "network: %s %d lost (%s)\n", role == ROLE_HOST ? "player" : "host", link.player, why);
+    if (role == ROLE_HOST)
+        fprintf(stderr, "network: player %d lost (%s)\n", link.player, why);
+    else
+        fprintf(stderr, "network: host lost (%s)\n", why);
 }
 
 void PeerTransport::loseLink(int index)
